@@ -1,0 +1,39 @@
+#pragma once
+// Well-known folders. Paths are UTF-8 byte strings; every folder path
+// returned here ends with '/'.
+#include <optional>
+#include <string>
+
+namespace Platform {
+
+// The user's private temporary folder: $TMPDIR when set and non-empty, else
+// /tmp, then a per-user sub-folder "vesku-<uid>/" created with mode 0700 when
+// missing. A folder that is owned by another user, writable by group or others,
+// or reached through a symbolic link owned by someone else is refused: then
+// the folder cannot be determined and the result is empty.
+std::optional<std::string> TempFolder();
+
+// The roaming application-data folder: $XDG_DATA_HOME when set to an absolute
+// path, else $HOME/.local/share. Empty when neither can be determined. The
+// folder is not created here.
+std::optional<std::string> RoamingAppDataFolder();
+
+// Where system programs live ("/usr/bin/").
+std::string SystemFolder();
+
+// The file of the loaded module (shared object or executable) that contains
+// aAddress, e.g. the address of a function of that module. Empty when unknown.
+std::string ModuleFileName(const void* aAddress);
+
+// The file name of the running program's executable (the host process, not a
+// library loaded into it). Empty when unknown.
+std::string HostExecutableFileName();
+
+// Folder part of a path, with its trailing '/' ("a/b/c.so" -> "a/b/"; "c" -> "").
+std::string ExtractFilePath(const std::string& aPath);
+// Name part of a path ("a/b/c.so" -> "c.so").
+std::string ExtractFileName(const std::string& aPath);
+// aPath with a trailing '/' added when missing (empty stays empty).
+std::string IncludeTrailingPathDelimiter(const std::string& aPath);
+
+}  // namespace Platform

@@ -1,0 +1,31 @@
+#pragma once
+// The user locale's text services, taken from LC_ALL / LC_COLLATE / LC_CTYPE /
+// LANG (LC_NUMERIC for the separator) without touching the process's global
+// locale: a library loaded into someone else's process must not change it.
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// Compares by the user locale's collation: <0, 0 or >0. Texts that collate
+// equal but differ are ordered by code units, so 0 means identical.
+int CompareStringUser(std::u16string_view a, std::u16string_view b);
+// Case-insensitive comparison by the user locale's collation.
+int CompareTextUser(std::u16string_view a, std::u16string_view b);
+
+// Lower-case / upper-case by the user locale (under tr_TR "I" becomes U+0131
+// dotless i). Length may change only where the locale says so.
+std::u16string LowerCaseUser(std::u16string_view aText);
+std::u16string UpperCaseUser(std::u16string_view aText);
+
+// The user locale's thousands separator ("" when it has none).
+std::u16string ThousandSeparator();
+// aValue with the user locale's thousands separator, e.g. "12.345" under tr_TR.
+std::u16string FormatThousands(long long aValue);
+
+// The locale name in use, e.g. "tr_TR.UTF-8" or "C". Re-read from the
+// environment after ResetUserLocale (tests change the environment).
+std::string UserLocaleName();
+void ResetUserLocale();
+
+}  // namespace Platform
