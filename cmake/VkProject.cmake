@@ -73,3 +73,12 @@ function(vk_add_fuzzer name)
   target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# vk_add_module(NAME [DEPS targets...]): the static library of one layer
+# folder, made of every .cpp file in it (sub-folders are separate targets).
+function(vk_add_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  vk_add_library(${name} ${sources})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
