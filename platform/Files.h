@@ -28,7 +28,8 @@ std::optional<std::string> ReadFile(const std::string& aPath);
 // file, never a part: writes aPath + a unique suffix in the same folder,
 // flushes it to disk, then renames it over aPath. On failure the old file is
 // left as it was, the partial new file removed, and false returned with the
-// system's reason in aError (when given).
+// system's reason in aError (when given). The new file keeps the permission
+// bits of the file it replaces; a new file gets 0666 less the umask.
 bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData,
                            std::string* aError = nullptr);
 

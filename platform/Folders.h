@@ -1,6 +1,7 @@
 #pragma once
 // Well-known folders. Paths are UTF-8 byte strings; every folder path
 // returned here ends with '/'.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,25 @@ namespace Platform {
 // The user's private temporary folder: $TMPDIR when set and non-empty, else
 // /tmp, then a per-user sub-folder "vesku-<uid>/" created with mode 0700 when
 // missing. A folder that is owned by another user, writable by group or others,
-// or reached through a symbolic link owned by someone else is refused: then
-// the folder cannot be determined and the result is empty.
+// or reached through a symbolic link owned by someone else (other than the
+// superuser) is refused: then the folder cannot be determined and the result
+// is empty. Our own folder that others may read is closed to mode 0700. A
+// relative $TMPDIR is ignored.
 std::optional<std::string> TempFolder();
+
+// What TempFolder weighs about a candidate folder (exposed so the rules can be
+// checked without other users' files).
+struct TFolderFacts {
+  bool IsDirectory = false;  // the path leads to a folder
+  uint32_t Owner = 0;        // owner of that folder
+  uint32_t Mode = 0;         // its permission bits
+  bool IsLink = false;       // the path itself is a symbolic link
+  uint32_t LinkOwner = 0;    // owner of that link
+};
+// True when the folder may be aUser's private folder: a folder owned by aUser,
+// not writable by group or others, and, when reached through a link, a link
+// owned by aUser or by the superuser.
+bool IsPrivateFolder(const TFolderFacts& aFacts, uint32_t aUser);
 
 // The roaming application-data folder: $XDG_DATA_HOME when set to an absolute
 // path, else $HOME/.local/share. Empty when neither can be determined. The

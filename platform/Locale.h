@@ -10,11 +10,15 @@ namespace Platform {
 // Compares by the user locale's collation: <0, 0 or >0. Texts that collate
 // equal but differ are ordered by code units, so 0 means identical.
 int CompareStringUser(std::u16string_view a, std::u16string_view b);
-// Case-insensitive comparison by the user locale's collation.
+// Case-insensitive comparison by the user locale's collation: both texts are
+// lower-cased as LowerCaseUser does, then compared as above, so 0 means the
+// texts differ at most in case.
 int CompareTextUser(std::u16string_view a, std::u16string_view b);
 
 // Lower-case / upper-case by the user locale (under tr_TR "I" becomes U+0131
-// dotless i). Length may change only where the locale says so.
+// dotless i). Length may change only where the locale says so. Under the
+// C/POSIX locale, whose own tables know only ASCII, the locale-independent
+// mapping of Unicode.h is used.
 std::u16string LowerCaseUser(std::u16string_view aText);
 std::u16string UpperCaseUser(std::u16string_view aText);
 
@@ -23,7 +27,8 @@ std::u16string ThousandSeparator();
 // aValue with the user locale's thousands separator, e.g. "12.345" under tr_TR.
 std::u16string FormatThousands(long long aValue);
 
-// The locale name in use, e.g. "tr_TR.UTF-8" or "C". Re-read from the
+// The locale name of the character types in use, e.g. "tr_TR.UTF-8", or "C"
+// when none is set or the named one is not installed. Re-read from the
 // environment after ResetUserLocale (tests change the environment).
 std::string UserLocaleName();
 void ResetUserLocale();

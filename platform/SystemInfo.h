@@ -2,6 +2,7 @@
 // Facts about the computer, as the About box shows them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -26,5 +27,15 @@ struct TMemoryStatus {
 TProcessorInfo GetProcessorInfo();
 TOsVersion GetOsVersion();
 TMemoryStatus GetMemoryStatus();
+
+// The parsers behind the queries above, on the text of the system's files.
+// First processor of a /proc/cpuinfo text ("cpu family", "model", "stepping",
+// "vendor_id", "model name"); missing fields stay 0 or empty.
+TProcessorInfo ParseCpuInfo(std::string_view aText);
+// Name from an os-release text (PRETTY_NAME, else NAME, else "Linux") and the
+// numbers from a kernel release ("6.1.0-18-amd64" -> 6, 1, 0).
+TOsVersion ParseOsVersion(std::string_view aOsRelease, const std::string& aKernelRelease);
+// MemTotal, MemAvailable, SwapTotal, SwapFree of a /proc/meminfo text (kB -> bytes).
+TMemoryStatus ParseMemInfo(std::string_view aText);
 
 }  // namespace Platform

@@ -1,0 +1,195 @@
+// User-locale text services. The locale comes from the environment through
+// newlocale() and is used only with the *_l functions, so the process's
+// global locale (and any other thread's) is never changed.
+#include <langinfo.h>
+#include <locale.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include <climits>
+#include <mutex>
+
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+#include "platform/Locale.h"
+#include "platform/Unicode.h"
+
+namespace Platform {
+
+namespace {
+
+// The first non-empty of LC_ALL, the category's variable and LANG; "C" when none.
+std::string NameFor(const char* aCategoryVariable) {
+  for (const char* variable : {"LC_ALL", aCategoryVariable, "LANG"}) {
+    const auto value = GetEnv(variable);
+    if (value && !value->empty()) return *value;
+  }
+  return "C";
+}
+
+bool IsPlainName(const std::string& aName) { return aName == "C" || aName == "POSIX"; }
+
+struct TUserLocale {
+  locale_t Locale = static_cast<locale_t>(nullptr);  // collation, character types, numbers
+  std::string CtypeName = "C";
+  bool PlainCtype = true;  // C/POSIX character types: the invariant case mapping serves
+  std::u16string ThousandSeparator;
+  std::string Grouping;
+
+  TUserLocale() {
+    Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    // A category whose locale is not installed stays "C".
+    auto add = [this](int aMask, const std::string& aName) {
+      if (const locale_t combined = newlocale(aMask, aName.c_str(), Locale)) {
+        Locale = combined;
+        return true;
+      }
+      return false;
+    };
+    if (const std::string name = NameFor("LC_CTYPE"); add(LC_CTYPE_MASK, name)) CtypeName = name;
+    PlainCtype = IsPlainName(CtypeName);
+    add(LC_COLLATE_MASK, NameFor("LC_COLLATE"));
+
+    // The separator's bytes are in the charset of the numeric locale, which
+    // may differ from the one of the character types.
+    const std::string numericName = NameFor("LC_NUMERIC");
+    if (const locale_t numeric = newlocale(LC_CTYPE_MASK | LC_NUMERIC_MASK, numericName.c_str(),
+                                           static_cast<locale_t>(nullptr))) {
+      const uint32_t cp = CodePageOfCharset(nl_langinfo_l(CODESET, numeric));
+      const std::string separator = nl_langinfo_l(THOUSEP, numeric);
+      ThousandSeparator = DecodeCodePage(cp && cp != 20127 ? cp : 28591, separator);
+      Grouping = nl_langinfo_l(GROUPING, numeric);
+      freelocale(numeric);
+    }
+  }
+  ~TUserLocale() {
+    if (Locale) freelocale(Locale);
+  }
+  TUserLocale(const TUserLocale&) = delete;
+  TUserLocale& operator=(const TUserLocale&) = delete;
+};
+
+std::mutex GLock;
+TUserLocale* GUserLocale = nullptr;
+
+// Must be called with GLock held.
+const TUserLocale& UserLocaleLocked() {
+  if (!GUserLocale) GUserLocale = new TUserLocale;
+  return *GUserLocale;
+}
+
+// UTF-16 to code points for the wide-character functions; a lone surrogate
+// passes as its own value.
+std::wstring Wide(std::u16string_view aText) {
+  std::wstring out;
+  out.reserve(aText.size());
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const char32_t c = aText[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 && aText[i + 1] <= 0xDFFF) {
+      out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (aText[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out += static_cast<wchar_t>(c);
+    }
+  }
+  return out;
+}
+
+void AppendUtf16(std::u16string& aOut, wint_t aCode) {
+  if (aCode >= 0x10000 && aCode <= 0x10FFFF) {
+    aOut += static_cast<char16_t>(0xD800 + ((aCode - 0x10000) >> 10));
+    aOut += static_cast<char16_t>(0xDC00 + ((aCode - 0x10000) & 0x3FF));
+  } else {
+    aOut += static_cast<char16_t>(aCode);
+  }
+}
+
+int Sign(int aValue) { return (aValue > 0) - (aValue < 0); }
+
+int CollateLocked(std::u16string_view a, std::u16string_view b) {
+  const int order = wcscoll_l(Wide(a).c_str(), Wide(b).c_str(), UserLocaleLocked().Locale);
+  if (order != 0) return Sign(order);
+  return Sign(a.compare(b));  // equal by collation but different: by code units
+}
+
+std::u16string MapCaseLocked(std::u16string_view aText, bool aUpper) {
+  const TUserLocale& user = UserLocaleLocked();
+  if (user.PlainCtype) return aUpper ? UpperCase(aText) : LowerCase(aText);
+  std::u16string out;
+  out.reserve(aText.size());
+  for (const wchar_t c : Wide(aText))
+    AppendUtf16(out, aUpper ? towupper_l(static_cast<wint_t>(c), user.Locale)
+                            : towlower_l(static_cast<wint_t>(c), user.Locale));
+  return out;
+}
+
+}  // namespace
+
+int CompareStringUser(std::u16string_view a, std::u16string_view b) {
+  std::lock_guard guard(GLock);
+  return CollateLocked(a, b);
+}
+
+int CompareTextUser(std::u16string_view a, std::u16string_view b) {
+  std::lock_guard guard(GLock);
+  return CollateLocked(MapCaseLocked(a, false), MapCaseLocked(b, false));
+}
+
+std::u16string LowerCaseUser(std::u16string_view aText) {
+  std::lock_guard guard(GLock);
+  return MapCaseLocked(aText, false);
+}
+
+std::u16string UpperCaseUser(std::u16string_view aText) {
+  std::lock_guard guard(GLock);
+  return MapCaseLocked(aText, true);
+}
+
+std::u16string ThousandSeparator() {
+  std::lock_guard guard(GLock);
+  return UserLocaleLocked().ThousandSeparator;
+}
+
+std::u16string FormatThousands(long long aValue) {
+  std::u16string separator;
+  std::string grouping;
+  {
+    std::lock_guard guard(GLock);
+    separator = UserLocaleLocked().ThousandSeparator;
+    grouping = UserLocaleLocked().Grouping;
+  }
+  unsigned long long magnitude = aValue < 0 ? 0ull - static_cast<unsigned long long>(aValue)
+                                            : static_cast<unsigned long long>(aValue);
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude);
+
+  // Grouping sizes from the right; the last one repeats, 0 or CHAR_MAX ends grouping.
+  if (!separator.empty()) {
+    size_t end = digits.size();
+    size_t index = 0;
+    for (;;) {
+      const int size = index < grouping.size() ? grouping[index] : (grouping.empty() ? 0 : grouping.back());
+      if (size <= 0 || size == CHAR_MAX || end <= static_cast<size_t>(size)) break;
+      end -= static_cast<size_t>(size);
+      digits.insert(end, separator);
+      if (index < grouping.size()) ++index;
+    }
+  }
+  return aValue < 0 ? u"-" + digits : digits;
+}
+
+std::string UserLocaleName() {
+  std::lock_guard guard(GLock);
+  return UserLocaleLocked().CtypeName;
+}
+
+void ResetUserLocale() {
+  std::lock_guard guard(GLock);
+  delete GUserLocale;
+  GUserLocale = nullptr;
+}
+
+}  // namespace Platform

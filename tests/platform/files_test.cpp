@@ -1,0 +1,167 @@
+// Files and folders on real files in a scratch folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Files.h"
+#include "support/Scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& aName, const std::string& aContent) {
+    const std::string path = FScratch.Path(aName);
+    std::ofstream(path, std::ios::binary) << aContent;
+    return path;
+  }
+  TestSupport::TScratch FScratch;
+};
+
+TEST_F(FilesTest, ExistsAndSizeTellFilesFromFoldersAndMissingOnes) {
+  const std::string file = Write("f.txt", "12345");
+  const std::string link = FScratch.Path("link");
+  fs::create_symlink(file, link);
+  const std::string folder = FScratch.Path("home");
+  const std::string missing = FScratch.Path("missing");
+
+  EXPECT_TRUE(Platform::FileExists(file));
+  EXPECT_TRUE(Platform::FileExists(link));
+  EXPECT_FALSE(Platform::FileExists(folder));
+  EXPECT_FALSE(Platform::FileExists(missing));
+  EXPECT_FALSE(Platform::FileExists(""));
+  EXPECT_TRUE(Platform::DirectoryExists(folder));
+  EXPECT_FALSE(Platform::DirectoryExists(file));
+  EXPECT_FALSE(Platform::DirectoryExists(missing));
+  EXPECT_EQ(Platform::FileSize(file), 5);
+  EXPECT_EQ(Platform::FileSize(Write("empty", "")), 0);
+  EXPECT_EQ(Platform::FileSize(missing), -1);
+  EXPECT_EQ(Platform::FileSize(folder), -1);
+}
+
+TEST_F(FilesTest, FileAgeIsTheModificationTimeTruncatedTo32Bits) {
+  const std::string file = Write("f.txt", "x");
+  auto setTime = [&](time_t aSeconds) {
+    const timespec times[2] = {{aSeconds, 0}, {aSeconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  };
+  setTime(1700000000);
+  EXPECT_EQ(Platform::FileAge(file), 1700000000);
+  setTime(5000000000);  // past 2038: only the low 32 bits are kept
+  EXPECT_EQ(Platform::FileAge(file), static_cast<int32_t>(static_cast<uint32_t>(5000000000 & 0xFFFFFFFF)));
+  EXPECT_EQ(Platform::FileAge(FScratch.Path("missing")), -1);
+}
+
+TEST_F(FilesTest, ForceDirectoriesCreatesEveryMissingParent) {
+  const std::string deep = FScratch.Path("a/b/c/d");
+  EXPECT_TRUE(Platform::ForceDirectories(deep));
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_TRUE(Platform::ForceDirectories(deep + "/"));  // existing, with a trailing slash
+  EXPECT_TRUE(Platform::ForceDirectories(FScratch.Path("a//b/e")));
+
+  Write("plain", "x");
+  EXPECT_FALSE(Platform::ForceDirectories(FScratch.Path("plain/sub")));
+  EXPECT_FALSE(Platform::ForceDirectories(FScratch.Path("plain")));
+  EXPECT_FALSE(Platform::ForceDirectories(""));
+}
+
+TEST_F(FilesTest, DeleteRemoveAndRenameReportTheSystemsReason) {
+  const std::string file = Write("f.txt", "x");
+  EXPECT_TRUE(Platform::RenameFile(file, FScratch.Path("g.txt")));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(Platform::DeleteFile(FScratch.Path("g.txt")));
+  EXPECT_FALSE(fs::exists(FScratch.Path("g.txt")));
+
+  EXPECT_FALSE(Platform::DeleteFile(file));
+  EXPECT_EQ(Platform::LastErrorText(), "No such file or directory");
+  EXPECT_FALSE(Platform::RenameFile(file, FScratch.Path("h.txt")));
+  EXPECT_EQ(Platform::LastErrorText(), "No such file or directory");
+
+  Write("home/inside", "x");
+  EXPECT_FALSE(Platform::RemoveDirectory(FScratch.Path("home")));
+  EXPECT_EQ(Platform::LastErrorText(), "Directory not empty");
+  EXPECT_TRUE(Platform::DeleteFile(FScratch.Path("home/inside")));
+  EXPECT_TRUE(Platform::RemoveDirectory(FScratch.Path("home")));
+}
+
+TEST_F(FilesTest, ReadFileReturnsTheExactBytes) {
+  std::string content(200000, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+  EXPECT_EQ(Platform::ReadFile(Write("bin", content)), content);
+  EXPECT_EQ(Platform::ReadFile(Write("empty", "")), std::string());
+  EXPECT_EQ(Platform::ReadFile(FScratch.Path("missing")), std::nullopt);
+}
+
+TEST_F(FilesTest, ListFilesGivesSortedNamesOfRegularFilesOnly) {
+  Write("tmp/b.txt", "");
+  Write("tmp/a.txt", "");
+  Write("tmp/C.txt", "");
+  fs::create_directory(FScratch.Path("tmp/folder"));
+  fs::create_symlink(FScratch.Path("tmp/a.txt"), FScratch.Path("tmp/link"));
+  fs::create_symlink(FScratch.Path("tmp/folder"), FScratch.Path("tmp/folderlink"));
+  const std::vector<std::string> expected = {"C.txt", "a.txt", "b.txt", "link"};
+  EXPECT_EQ(Platform::ListFiles(FScratch.Path("tmp")), expected);
+  EXPECT_EQ(Platform::ListFiles(FScratch.Path("tmp/")), expected);
+  EXPECT_TRUE(Platform::ListFiles(FScratch.Path("missing")).empty());
+}
+
+TEST_F(FilesTest, ReplaceFileAtomicallyWritesNewAndReplacesOldFilesLeavingNoTemporary) {
+  const std::string path = FScratch.Path("tmp/data.txt");
+  std::string error = "untouched";
+  ASSERT_TRUE(Platform::ReplaceFileAtomically(path, "first", &error));
+  EXPECT_EQ(error, "untouched");
+  EXPECT_EQ(Platform::ReadFile(path), "first");
+
+  chmod(path.c_str(), 0640);
+  ASSERT_TRUE(Platform::ReplaceFileAtomically(path, std::string("sec\0nd", 6)));
+  EXPECT_EQ(Platform::ReadFile(path), std::string("sec\0nd", 6));
+  struct stat info {};
+  stat(path.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "the replaced file's permissions are kept";
+  ASSERT_TRUE(Platform::ReplaceFileAtomically(path, ""));
+  EXPECT_EQ(Platform::FileSize(path), 0);
+  EXPECT_EQ(Platform::ListFiles(FScratch.Path("tmp")), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndRemovesTheTemporary) {
+  const std::string path = Write("tmp/data.txt", "old content");
+  // Limit file sizes so the write fails half-way, like a full disk.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool ok = Platform::ReplaceFileAtomically(path, "new content that does not fit", &error);
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, "File too large");
+  EXPECT_EQ(Platform::LastErrorText(), "File too large");
+  EXPECT_EQ(Platform::ReadFile(path), "old content");
+  EXPECT_EQ(Platform::ListFiles(FScratch.Path("tmp")), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(FilesTest, ReplaceFileAtomicallyFailsWhereNoFileCanBe) {
+  std::string error;
+  EXPECT_FALSE(Platform::ReplaceFileAtomically(FScratch.Path("missing/data.txt"), "x", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  // A folder in the way stays a folder.
+  fs::create_directory(FScratch.Path("tmp/sub"));
+  EXPECT_FALSE(Platform::ReplaceFileAtomically(FScratch.Path("tmp/sub"), "x", &error));
+  EXPECT_EQ(error, "Is a directory");
+  EXPECT_TRUE(fs::is_directory(FScratch.Path("tmp/sub")));
+  EXPECT_TRUE(Platform::ListFiles(FScratch.Path("tmp")).empty());
+  EXPECT_FALSE(Platform::ReplaceFileAtomically("", "x"));
+}
+
+}  // namespace
