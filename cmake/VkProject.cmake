@@ -33,20 +33,10 @@ function(vk_add_library name)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# Scratch home for tests: no test ever sees the real home, temporary, data or
-# settings folders.
+# Tests run with their own main (tests/support/TestMain.cpp), which gives every
+# test process a fresh scratch home under this folder: no test ever sees the
+# real home, temporary, data or settings folders.
 set(VK_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
-file(MAKE_DIRECTORY "${VK_TEST_HOME}/tmp" "${VK_TEST_HOME}/data" "${VK_TEST_HOME}/config" "${VK_TEST_HOME}/cache")
-set(VK_TEST_ENV
-  "HOME=${VK_TEST_HOME}"
-  "TMPDIR=${VK_TEST_HOME}/tmp"
-  "XDG_DATA_HOME=${VK_TEST_HOME}/data"
-  "XDG_CONFIG_HOME=${VK_TEST_HOME}/config"
-  "XDG_CACHE_HOME=${VK_TEST_HOME}/cache"
-  "QT_QPA_PLATFORM=offscreen"
-  "VK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "VK_BINARY_DIR=${CMAKE_BINARY_DIR}"
-  "VK_PLUGIN_DIR=${VK_PLUGIN_DIR}")
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -56,12 +46,16 @@ include(GoogleTest)
 function(vk_add_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE vk_options GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp")
+  target_link_libraries(${name} PRIVATE vk_options GTest::gtest GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    VK_TEST_HOME="${VK_TEST_HOME}" VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VK_BINARY_DIR="${CMAKE_BINARY_DIR}" VK_PLUGIN_DIR="${VK_PLUGIN_DIR}")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VK_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vk_add_fuzzer(NAME SOURCES... [LIBS libs...]): the libFuzzer program

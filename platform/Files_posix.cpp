@@ -17,7 +17,7 @@ namespace Platform {
 
 namespace {
 
-thread_local int GLastError = 0;
+int GLastError = 0;  // one thread calls in; no thread-local storage in a loadable library
 
 bool Fail() {
   GLastError = errno;

@@ -1,0 +1,168 @@
+// The speller over a real English-Turkish corpus.
+//
+//   BM_SpellerCheck        TSpellerSpanish::Check over every segment, with the
+//                          default options, special words loaded; a fresh
+//                          speller per pass (answers remembered within a pass).
+//   BM_TokenizeOnly        the tokenizer alone over the same targets (the
+//                          part of Check that is not the dictionary).
+//   BM_RawHunspellFloor    Hunspell_spell of Debian's library, called directly
+//                          once per word token the speller examines.
+//   BM_HunspellCommand     "hunspell -l" over the same target texts, one line
+//                          per segment (includes loading the dictionary).
+//
+// Environment: VK_CORPUS (id TAB source TAB target per line), VK_PLUGIN_DIR.
+#include <benchmark/benchmark.h>
+#include <hunspell.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "lang/USegment.h"
+#include "platform/CodePage.h"
+#include "speller/USpellerSpanish.h"
+
+namespace {
+
+struct TSegment {
+  std::u16string Source, Target;
+};
+
+std::string Env(const char* aName, const char* aDefault) {
+  const char* value = std::getenv(aName);
+  return value && *value ? value : aDefault;
+}
+
+const std::string& PluginDir() {
+  static const std::string dir = Env("VK_PLUGIN_DIR", VK_BUILT_PLUGIN_DIR);
+  return dir;
+}
+
+const std::vector<TSegment>& Corpus() {
+  static const std::vector<TSegment> segments = [] {
+    const std::string path = Env("VK_CORPUS", VK_DEFAULT_CORPUS);
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "bench_speller: no corpus at " << path
+                << " (make it with /work/shared/corpus/make-tr-corpus OUT.tsv and set VK_CORPUS)\n";
+      std::exit(2);
+    }
+    std::vector<TSegment> result;
+    for (std::string line; std::getline(in, line);) {
+      const size_t a = line.find('\t');
+      const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+      if (b == std::string::npos) continue;
+      result.push_back({Platform::FromUtf8(line.substr(a + 1, b - a - 1)), Platform::FromUtf8(line.substr(b + 1))});
+    }
+    return result;
+  }();
+  return segments;
+}
+
+constexpr TNVSpellerOptions COptions{CNVsoExcludeWordsWithNumbers, CNVsoExcludeMixedCase,
+                                     CNVsoExcludeSegmentsWithSimilarSource};
+
+std::unique_ptr<TSpellerSpanish> NewSpeller() {
+  Vesku::Lang::SetPluginModuleFolder(Platform::FromUtf8(PluginDir()));
+  auto speller = std::make_unique<TSpellerSpanish>();
+  speller->ReloadSpecialWords();
+  if (!speller->Dictionary().Load()) {
+    std::cerr << "bench_speller: cannot open the dictionary in " << PluginDir() << "\n";
+    std::exit(2);
+  }
+  return speller;
+}
+
+// The word tokens Check examines under COptions, as UTF-8.
+const std::vector<std::string>& ExaminedWords() {
+  static const std::vector<std::string> words = [] {
+    using Vesku::Lang::TVkLWordList;
+    std::vector<std::string> result;
+    Vesku::Lang::TVkLSpecialWordList specials(Platform::FromUtf8(PluginDir() + "/tr_TR.nvsw"));
+    for (const TSegment& s : Corpus()) {
+      if (IsSimilarText(s.Source, s.Target)) continue;
+      TVkLWordList list(s.Target, {TVkLWordList::opCleanAllRTFEscapedChars}, &specials);
+      for (const auto& w : list.Words())
+        if (w.IsAbbreviation() || w.IsNormal()) result.push_back(Platform::ToUtf8(w.GetText(s.Target)));
+    }
+    return result;
+  }();
+  return words;
+}
+
+void BM_SpellerCheck(benchmark::State& aState) {
+  const auto& corpus = Corpus();
+  int64_t words = 0, reported = 0;
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    auto speller = NewSpeller();
+    aState.ResumeTiming();
+    for (const TSegment& s : corpus) {
+      int32_t total = 0;
+      reported += speller->Check(s.Source, s.Target, COptions, total, [](const std::u16string&) {});
+      words += total;
+    }
+    aState.PauseTiming();
+    speller.reset();
+    aState.ResumeTiming();
+  }
+  aState.counters["segments/s"] =
+      benchmark::Counter(static_cast<double>(corpus.size()) * aState.iterations(), benchmark::Counter::kIsRate);
+  aState.counters["words/s"] = benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
+  aState.counters["words/pass"] = static_cast<double>(words) / aState.iterations();
+  aState.counters["reported/pass"] = static_cast<double>(reported) / aState.iterations();
+}
+BENCHMARK(BM_SpellerCheck)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The tokenizer's share of Check: the target texts tokenized with the special words.
+void BM_TokenizeOnly(benchmark::State& aState) {
+  using Vesku::Lang::TVkLWordList;
+  Vesku::Lang::TVkLSpecialWordList specials(Platform::FromUtf8(PluginDir() + "/tr_TR.nvsw"));
+  int64_t tokens = 0;
+  for (auto _ : aState)
+    for (const TSegment& s : Corpus()) {
+      TVkLWordList list(s.Target, {TVkLWordList::opCleanAllRTFEscapedChars}, &specials);
+      tokens += static_cast<int64_t>(list.Words().size());
+    }
+  aState.counters["segments/s"] =
+      benchmark::Counter(static_cast<double>(Corpus().size()) * aState.iterations(), benchmark::Counter::kIsRate);
+  aState.counters["tokens/pass"] = static_cast<double>(tokens) / aState.iterations();
+}
+BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_RawHunspellFloor(benchmark::State& aState) {
+  const auto& words = ExaminedWords();
+  Hunhandle* h = Hunspell_create((PluginDir() + "/tr_TR.aff").c_str(), (PluginDir() + "/tr_TR.dic").c_str());
+  int64_t accepted = 0;
+  for (auto _ : aState)
+    for (const std::string& w : words) accepted += Hunspell_spell(h, w.c_str()) ? 1 : 0;
+  benchmark::DoNotOptimize(accepted);
+  Hunspell_destroy(h);
+  aState.counters["words/s"] =
+      benchmark::Counter(static_cast<double>(words.size()) * aState.iterations(), benchmark::Counter::kIsRate);
+  aState.counters["words/pass"] = static_cast<double>(words.size());
+}
+BENCHMARK(BM_RawHunspellFloor)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+void BM_HunspellCommand(benchmark::State& aState) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench_speller_targets.txt";
+  {
+    std::ofstream out(file);
+    for (const TSegment& s : Corpus()) out << Platform::ToUtf8(s.Target) << '\n';
+  }
+  const std::string command =
+      "hunspell -d '" + PluginDir() + "/tr_TR' -l < '" + file.string() + "' > /dev/null";
+  for (auto _ : aState)
+    if (std::system(command.c_str()) != 0) aState.SkipWithError("hunspell failed");
+  std::filesystem::remove(file);
+  aState.counters["segments/s"] =
+      benchmark::Counter(static_cast<double>(Corpus().size()) * aState.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HunspellCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,187 @@
+#pragma once
+// The application object, the screen, the clipboard, timers and the common
+// dialogs (message box, one-line input box, folder browser).
+//
+// Forms::Application is the one application object. Without a backend it is
+// headless: nothing is drawn, ShowModal calls OnShowModal, pop-up menus call
+// OnPopupMenu, InputQuery calls OnInputQuery, SelectDirectory calls
+// OnSelectDirectory (each declines when not set), the clipboard is a string
+// in memory, and text is measured with the headless metrics (Canvas.h).
+// SetBackend installs a window system (forms/qt: Forms::Qt::Install()).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Component.h"
+#include "forms/Peers.h"
+
+namespace Forms {
+
+class TCustomForm;
+class TMenuItem;
+class TPopupMenu;
+class TTimer;
+class TWinControl;
+
+class TApplication : public TObject {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // ---- backend ------------------------------------------------------------------------------------
+  IBackend* Backend() const { return FBackend.get(); }
+  // Installs (or, with nullptr, removes) the backend; returns the previous one.
+  std::unique_ptr<IBackend> SetBackend(std::unique_ptr<IBackend> aBackend);
+  bool Headless() const { return FBackend == nullptr; }
+
+  const std::u16string& Title() const { return FTitle; }
+  void SetTitle(const std::u16string& v) { FTitle = v; }
+  // Path of the application's icon image; empty when it has none.
+  const std::u16string& Icon() const { return FIcon; }
+  void SetIcon(const std::u16string& v) { FIcon = v; }
+
+  // ---- the message loop ---------------------------------------------------------------------------
+  // Handles waiting events (backend), then fires the timers that are due.
+  void ProcessMessages();
+  // The idle-time work: fires due timers, then updates the actions of every
+  // shown form (Actions.h). A backend calls it when its event loop is about
+  // to wait; tests call it directly. Re-entrant calls do nothing.
+  void Idle();
+  // Fires every enabled timer whose interval has passed (Platform::GetTickCount).
+  void CheckTimers();
+  // Milliseconds until the next enabled timer is due (0 = due now), or
+  // UINT32_MAX when no timer is enabled.
+  uint32_t NextTimerDue() const;
+
+  // ---- dialogs ------------------------------------------------------------------------------------
+  // Platform::MessageBox (a backend installs itself as its sink).
+  int32_t MessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags);
+
+  // ---- headless hooks (used only without a backend) ----------------------------------------------
+  // Drives a form "shown" modally; see Form.h. Default: nothing (mrCancel).
+  std::function<void(TCustomForm& Form)> OnShowModal;
+  // Chooses the item of a pop-up menu that opens at a screen point. Default: none.
+  std::function<TMenuItem*(TPopupMenu& Menu, TPoint ScreenPoint)> OnPopupMenu;
+  // Answers InputQuery; default: cancelled.
+  std::function<bool(const std::u16string& Caption, const std::u16string& Prompt, std::u16string& Value)>
+      OnInputQuery;
+  // Answers SelectDirectory; default: cancelled.
+  std::function<bool(const std::u16string& Caption, std::u16string& Directory)> OnSelectDirectory;
+
+  // Installs a handler for OnShowModal and returns the previous one.
+  std::function<void(TCustomForm&)> SetShowModalHandler(std::function<void(TCustomForm&)> aHandler);
+
+  // ---- bookkeeping --------------------------------------------------------------------------------
+  int32_t FormCount() const { return static_cast<int32_t>(FForms.size()); }
+  TCustomForm* Form(int32_t aIndex) const { return FForms.at(static_cast<size_t>(aIndex)); }
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  int32_t ModalLevel() const { return FModalLevel; }
+  bool HasForm(const TCustomForm* aForm) const;
+  void AddForm(TCustomForm* aForm);
+  void RemoveForm(TCustomForm* aForm);
+  void SetActiveForm(TCustomForm* aForm);
+  void EnterModal(TCustomForm* aForm);
+  void LeaveModal(TCustomForm* aForm);
+  TCustomForm* TopModalForm() const { return FModalStack.empty() ? nullptr : FModalStack.back(); }
+  void AddTimer(TTimer* aTimer);
+  void RemoveTimer(TTimer* aTimer);
+  void TimersChanged();
+
+ private:
+  std::unique_ptr<IBackend> FBackend;
+  std::u16string FTitle, FIcon;
+  std::vector<TCustomForm*> FForms;
+  std::vector<TCustomForm*> FModalStack;
+  std::vector<TTimer*> FTimers;
+  TCustomForm* FActiveForm = nullptr;
+  int32_t FModalLevel = 0;
+  bool FInIdle = false;
+};
+
+extern TApplication* const Application;
+
+// Facts about the screen. Without a backend: a 1280x1024 desktop at 32 bits
+// per pixel, which tests may change with SetHeadless.
+class TScreen : public TObject {
+ public:
+  TRect DesktopRect() const;
+  int32_t DesktopLeft() const { return DesktopRect().Left; }
+  int32_t DesktopTop() const { return DesktopRect().Top; }
+  int32_t DesktopWidth() const { return DesktopRect().Width(); }
+  int32_t DesktopHeight() const { return DesktopRect().Height(); }
+  int32_t Width() const { return DesktopWidth(); }
+  int32_t Height() const { return DesktopHeight(); }
+  int32_t PixelsPerInch() const { return 96; }
+  int32_t BitsPerPixel() const;
+  TCustomForm* ActiveForm() const { return Application->ActiveForm(); }
+  TWinControl* ActiveControl() const;
+  void SetHeadless(const TRect& aDesktop, int32_t aBitsPerPixel) { FDesktop = aDesktop; FBits = aBitsPerPixel; }
+
+ private:
+  TRect FDesktop = Rect(0, 0, 1280, 1024);
+  int32_t FBits = 32;
+};
+
+extern TScreen* const Screen;
+
+// Plain-text clipboard.
+class TClipboard : public TObject {
+ public:
+  std::u16string AsText() const;
+  void SetAsText(const std::u16string& aText);
+  void Clear() { SetAsText(u""); }
+
+ private:
+  std::u16string FText;  // headless
+};
+
+TClipboard* Clipboard();
+
+// A repeating timer. It fires OnTimer every Interval milliseconds while
+// Enabled, counted from when it was enabled or last fired, by
+// Platform::GetTickCount: headless through Application->ProcessMessages /
+// Idle / CheckTimers (tests replace the tick source and advance it
+// explicitly), with a backend from its event loop as well.
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* aOwner);
+  ~TTimer() override;
+  uint32_t Interval() const { return FInterval; }
+  void SetInterval(uint32_t v);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  TNotifyEvent OnTimer;
+
+  // Fires when due at aNow; returns whether it fired.
+  bool CheckDue(uint32_t aNow);
+  // Milliseconds until due at aNow (0 when due).
+  uint32_t Remaining(uint32_t aNow) const;
+
+ private:
+  void Restart();
+  uint32_t FInterval = 1000;
+  bool FEnabled = true;
+  uint32_t FStart = 0;
+  bool FFiring = false;
+};
+
+// ---- common dialogs ---------------------------------------------------------------------------------
+
+// Shows aText with the application title as caption and an OK button.
+void ShowMessage(const std::u16string& aText);
+// Asks for one line of text; true when the user confirmed (aValue holds it).
+bool InputQuery(const std::u16string& aCaption, const std::u16string& aPrompt, std::u16string& aValue);
+// The text entered, or aDefault when cancelled.
+std::u16string InputBox(const std::u16string& aCaption, const std::u16string& aPrompt,
+                        const std::u16string& aDefault);
+
+enum TSelectDirExtOpt : uint8_t { sdNewFolder, sdShowEdit, sdShowShares, sdNewUI, sdShowFiles, sdValidateDir };
+using TSelectDirExtOpts = TSet<TSelectDirExtOpt>;
+// Lets the user choose a folder, starting at aDirectory; true when confirmed
+// (aDirectory holds the choice). aRoot empty = the whole name space.
+bool SelectDirectory(const std::u16string& aCaption, const std::u16string& aRoot, std::u16string& aDirectory,
+                     TSelectDirExtOpts aOptions = {sdNewUI}, TWinControl* aParent = nullptr);
+
+}  // namespace Forms

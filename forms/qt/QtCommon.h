@@ -1,0 +1,117 @@
+#pragma once
+// Shared pieces of the Qt backend: conversions, the canvas over QPainter and
+// the base of every widget peer.
+#include <QAction>
+#include <QColor>
+#include <QEventLoop>
+#include <QFont>
+#include <QMenu>
+#include <QObject>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "forms/Forms.h"
+
+namespace Forms::Qt {
+
+inline QString ToQ(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::u16string FromQ(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+QColor ToQColor(TColor aColor);
+QFont ToQFont(const TFont& aFont);
+TShiftState ShiftOf(::Qt::KeyboardModifiers aModifiers);
+// A Qt key as a virtual key code; false for keys without one.
+bool KeyToVK(int aQtKey, uint16_t& aKey);
+TColor SystemColorOf(uint8_t aIndex);
+
+// A canvas drawing through a painter. Control coordinates are turned into
+// painter coordinates by adding FOffset.
+class TQtCanvas : public TCanvas {
+ public:
+  TQtCanvas(QPainter& aPainter, QPoint aOffset, QWidget* aWidget, const TFont& aFont);
+  void FillRect(const TRect& aRect) override;
+  void TextOut(int32_t aX, int32_t aY, const std::u16string& aText) override;
+  void TextRect(TRect& aRect, std::u16string& aText, TTextFormat aFormat) override;
+  void FrameRect(const TRect& aRect) override;
+  void DrawCheck(const TRect& aRect, bool aChecked) override;
+
+ private:
+  QRect Map(const TRect& r) const;
+  void UseFont();
+  QPainter& FPainter;
+  QPoint FOffset;
+  QWidget* FWidget;
+};
+
+class TPeer;
+
+// Forwards the events of a widget to its peer.
+class TPeerFilter : public QObject {
+ public:
+  explicit TPeerFilter(TPeer* aPeer) : FPeer(aPeer) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  TPeer* FPeer;
+};
+
+// The base of every peer: one widget for one control. State flows from the
+// control to the widget in Apply; input flows back inside a TSync scope, so
+// that the Changed calls it causes are not echoed to the widget.
+class TPeer : public IControlPeer {
+ public:
+  TPeer(TControl& aControl, QWidget* aWidget);
+  ~TPeer() override;
+  void Changed(TChange aWhat) override;
+  void SetFocus() override;
+
+  // Applies one kind of change (the base handles geometry, visibility,
+  // enabled, font, hint, z-order and repaint).
+  virtual void Apply(TChange aWhat);
+  // Everything, once after creation.
+  virtual void ApplyAll();
+  // Where child controls' widgets go.
+  virtual QWidget* Container() { return FWidget; }
+  // An event of the widget (or of a sub-widget it watches); true = consumed.
+  virtual bool Filter(QObject* aWatched, QEvent* aEvent);
+  // Links to other peers once the whole form has widgets (label buddies).
+  virtual void Link() {}
+  void Watch(QObject* aObject) { aObject->installEventFilter(&FFilter); }
+
+  TControl& Control;
+  QPointer<QWidget> FWidget;
+  int FSync = 0;
+  struct TSync {
+    explicit TSync(TPeer& p) : P(p) { ++P.FSync; }
+    ~TSync() { --P.FSync; }
+    TPeer& P;
+  };
+
+ protected:
+  TPeerFilter FFilter;
+};
+
+TPeer* PeerOf(const TControl& aControl);
+// Creates the peer for one control under a parent container widget.
+std::unique_ptr<TPeer> MakePeer(TControl& aControl, QWidget* aParent);
+// The top-level window of a form's peer, and the form of a top-level window.
+TCustomForm* FormOfWindow(QWidget* aWindow);
+// The slot of a form's peer that holds the running modal loop.
+QEventLoop** ModalLoopSlot(TCustomForm& aForm);
+
+// The Qt parts of list views and list boxes (QtListPeers.cpp).
+std::unique_ptr<TPeer> MakeListViewPeer(TCustomListView& aView, QWidget* aParent);
+std::unique_ptr<TPeer> MakeListBoxPeer(TListBox& aBox, QWidget* aParent);
+
+// Menus (QtBackend.cpp): fills a Qt menu from the items under aItems (each
+// action carries its item), and finds the item of an action while it is still
+// in the tree under aRoot.
+void FillMenu(QMenu* aMenu, TMenuItem* aItems);
+TMenuItem* MenuItemOf(QAction* aAction, TMenuItem* aRoot);
+
+}  // namespace Forms::Qt

@@ -1,0 +1,199 @@
+#include "host/HostInput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/CodePage.h"
+
+namespace QAHost {
+
+namespace {
+
+std::string LowerAscii(std::string aText) {
+  for (char& c : aText)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return aText;
+}
+
+std::string Extension(const std::string& aFileName) {
+  const std::size_t slash = aFileName.find_last_of('/');
+  const std::size_t dot = aFileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return LowerAscii(aFileName.substr(dot + 1));
+}
+
+bool IsBlank(std::string_view aText) {
+  for (char c : aText)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+// The local name of the document element, or "" when aText does not start
+// like an XML document.
+std::string XmlRootName(std::string_view aText) {
+  std::size_t pos = 0;
+  while (true) {
+    while (pos < aText.size() && (aText[pos] == ' ' || aText[pos] == '\t' || aText[pos] == '\r' || aText[pos] == '\n'))
+      ++pos;
+    if (pos >= aText.size() || aText[pos] != '<') return "";
+    if (aText.substr(pos, 4) == "<!--") {
+      const std::size_t end = aText.find("-->", pos + 4);
+      if (end == std::string_view::npos) return "";
+      pos = end + 3;
+    } else if (aText.substr(pos, 2) == "<?" || aText.substr(pos, 2) == "<!") {
+      // A declaration, processing instruction or DOCTYPE (an internal subset
+      // may hold '>' characters inside brackets).
+      int depth = 0;
+      std::size_t i = pos + 2;
+      for (; i < aText.size(); ++i) {
+        if (aText[i] == '[') ++depth;
+        else if (aText[i] == ']') --depth;
+        else if (aText[i] == '>' && depth <= 0) break;
+      }
+      if (i >= aText.size()) return "";
+      pos = i + 1;
+    } else {
+      std::size_t end = pos + 1;
+      while (end < aText.size() && !std::strchr(" \t\r\n/>", aText[end])) ++end;
+      std::string name(aText.substr(pos + 1, end - pos - 1));
+      if (const std::size_t colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+      return name;
+    }
+  }
+}
+
+bool HasPoKeyword(std::string_view aText) {
+  std::size_t pos = 0;
+  while (pos < aText.size()) {
+    std::size_t end = aText.find('\n', pos);
+    if (end == std::string_view::npos) end = aText.size();
+    const std::string_view line = aText.substr(pos, end - pos);
+    if (line.rfind("msgid ", 0) == 0 || line.rfind("msgid\t", 0) == 0) return true;
+    pos = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+TInputFormat DetectFormat(const std::string& aFileName, std::string_view aContent) {
+  const std::string ext = Extension(aFileName);
+  const std::string content = Detail::NormalizeXmlEncoding(aContent.substr(0, 64 * 1024));
+  const std::string root = XmlRootName(content);
+  if (root == "xliff") return TInputFormat::Xliff;
+  if (root == "tmx") return TInputFormat::Tmx;
+  if (ext == "xlf" || ext == "xliff" || ext == "sdlxliff" || ext == "mxliff") return TInputFormat::Xliff;
+  if (ext == "tmx") return TInputFormat::Tmx;
+  if (ext == "po" || ext == "pot") return TInputFormat::Po;
+  if (ext == "tsv" || ext == "tab") return TInputFormat::Tsv;
+  if (!root.empty()) return TInputFormat::Unknown;
+  if (HasPoKeyword(content)) return TInputFormat::Po;
+  if (content.find('\t') != std::string::npos) return TInputFormat::Tsv;
+  return TInputFormat::Unknown;
+}
+
+TFileInput ReadInputFile(const std::string& aFileName, const TReadOptions& aOptions) {
+  TFileInput input;
+  std::string content;
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(aFileName.c_str(), "rb"), std::fclose);
+    if (!file) {
+      input.Errors.push_back({aFileName, 0, std::string("cannot open the file: ") + std::strerror(errno)});
+      return input;
+    }
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+    if (std::ferror(file.get())) {
+      input.Errors.push_back({aFileName, 0, std::string("cannot read the file: ") + std::strerror(errno)});
+      return input;
+    }
+  }
+  if (IsBlank(content)) return input;  // nothing to check is not an error
+
+  switch (DetectFormat(aFileName, content)) {
+    case TInputFormat::Xliff:
+    case TInputFormat::Tmx:
+      return ReadXmlContent(aFileName, content, aOptions);
+    case TInputFormat::Po:
+      return ReadPoFile(aFileName);
+    case TInputFormat::Tsv:
+      return ReadTsvContent(aFileName, content);
+    case TInputFormat::Unknown:
+      break;
+  }
+  input.Errors.push_back(
+      {aFileName, 0, "unrecognised file format (expected XLIFF 1.2 or 2.0, TMX, gettext PO or TSV)"});
+  return input;
+}
+
+namespace Detail {
+
+std::string NormalizeXmlEncoding(std::string_view aContent) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(aContent[i]); };
+  if (aContent.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+    return std::string(aContent.substr(3));
+  bool little = false, big = false;
+  std::size_t start = 0;
+  if (aContent.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) little = true, start = 2;
+  else if (aContent.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) big = true, start = 2;
+  else if (aContent.size() >= 2 && byte(0) == '<' && byte(1) == 0) little = true;
+  else if (aContent.size() >= 2 && byte(0) == 0 && byte(1) == '<') big = true;
+  if (!little && !big) return std::string(aContent);
+  std::u16string units;
+  units.reserve((aContent.size() - start) / 2);
+  for (std::size_t i = start; i + 1 < aContent.size(); i += 2)
+    units.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1)));
+  return Platform::ToUtf8(units);
+}
+
+uint32_t LineOfOffset(std::string_view aText, std::size_t aOffset) {
+  uint32_t line = 1;
+  const std::size_t end = aOffset < aText.size() ? aOffset : aText.size();
+  for (std::size_t i = 0; i < end; ++i)
+    if (aText[i] == '\n') ++line;
+  return line;
+}
+
+bool IsValidUtf8(std::string_view aText, std::size_t* aBadOffset) {
+  std::size_t i = 0;
+  while (i < aText.size()) {
+    const unsigned char c = static_cast<unsigned char>(aText[i]);
+    std::size_t length;
+    uint32_t code;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, code = c & 0x07;
+    } else {
+      if (aBadOffset) *aBadOffset = i;
+      return false;
+    }
+    bool ok = i + length <= aText.size();
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(aText[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      code = code << 6 | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+    ok = ok && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
+         !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
+    if (!ok) {
+      if (aBadOffset) *aBadOffset = i;
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace Detail
+
+}  // namespace QAHost

@@ -1,0 +1,192 @@
+// gettext PO files, read with libgettextpo.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <gettext-po.h>
+#include <memory>
+#include <type_traits>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "host/HostInput.h"
+#include "platform/CodePage.h"
+
+namespace QAHost {
+
+namespace {
+
+// libgettextpo reports problems through callbacks that must not return after
+// a fatal error; the reader jumps back out of the library then. Only plain C
+// data lives between the jump and its target.
+struct TPoErrors {
+  std::jmp_buf Fatal;
+  std::vector<TInputError>* Errors = nullptr;
+  const std::string* FileName = nullptr;
+};
+thread_local TPoErrors* GPoErrors = nullptr;
+
+void Record(int aSeverity, const char* aFileName, size_t aLine, const char* aText) {
+  if (!GPoErrors || aSeverity == PO_SEVERITY_WARNING) return;
+  std::string text = aText ? aText : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  const uint32_t line = aFileName && aLine != static_cast<size_t>(-1) ? static_cast<uint32_t>(aLine) : 0;
+  GPoErrors->Errors->push_back({*GPoErrors->FileName, line, text});
+}
+
+void XError(int aSeverity, po_message_t, const char* aFileName, size_t aLine, size_t, int, const char* aText) {
+  Record(aSeverity, aFileName, aLine, aText);
+  if (aSeverity == PO_SEVERITY_FATAL_ERROR) std::longjmp(GPoErrors->Fatal, 1);
+}
+
+void Record2(int aSeverity, const char* aFileName, size_t aLine, const char* aText1, const char* aText2) {
+  const std::string text = std::string(aText1 ? aText1 : "") + " " + (aText2 ? aText2 : "");
+  Record(aSeverity, aFileName, aLine, text.c_str());
+}
+
+void XError2(int aSeverity, po_message_t, const char* aFileName1, size_t aLine1, size_t, int, const char* aText1,
+             po_message_t, const char*, size_t, size_t, int, const char* aText2) {
+  Record2(aSeverity, aFileName1, aLine1, aText1, aText2);
+  if (aSeverity == PO_SEVERITY_FATAL_ERROR) std::longjmp(GPoErrors->Fatal, 1);
+}
+
+// Reads the file; null when libgettextpo gave up.
+po_file_t ReadPo(const std::string& aFileName, TPoErrors& aErrors) {
+  static const po_xerror_handler handler = {XError, XError2};
+  GPoErrors = &aErrors;
+  if (setjmp(aErrors.Fatal) != 0) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    GPoErrors = nullptr;
+    return nullptr;
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // libgettextpo keeps a few bytes of its parser state after a syntax error;
+  // they are not ours to free, so the leak checker is told to look away.
+  __lsan_disable();
+#endif
+  po_file_t file = po_file_read(aFileName.c_str(), &handler);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  GPoErrors = nullptr;
+  return file;
+}
+
+// Line numbers of the msgid keywords of the live entries (obsolete entries
+// are written "#~ msgid"), in file order.
+void ScanMsgidLines(const std::string& aFileName, std::vector<uint32_t>& aLive) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(aFileName.c_str(), "rb"), std::fclose);
+  if (!file) return;
+  std::string line;
+  uint32_t number = 0;
+  int c;
+  const auto take = [&] {
+    ++number;
+    if (line.rfind("msgid ", 0) == 0 || line.rfind("msgid\"", 0) == 0) aLive.push_back(number);
+    line.clear();
+  };
+  while ((c = std::fgetc(file.get())) != EOF) {
+    if (c == '\n') take();
+    else line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty()) take();
+}
+
+// The charset the header declares, or "" (UTF-8 and ASCII count as "").
+std::string HeaderCharset(po_file_t aFile, const char* aDomain) {
+  // The header comes as a copy that the caller frees.
+  std::unique_ptr<char, void (*)(void*)> header(const_cast<char*>(po_file_domain_header(aFile, aDomain)), std::free);
+  if (!header) return "";
+  std::unique_ptr<char, void (*)(void*)> contentType(po_header_field(header.get(), "Content-Type"), std::free);
+  if (!contentType) return "";
+  const std::string value = contentType.get();
+  const std::size_t key = value.find("charset=");
+  if (key == std::string::npos) return "";
+  std::string charset = value.substr(key + 8);
+  charset = charset.substr(0, charset.find_first_of("; \t"));
+  std::string lower;
+  for (char c : charset) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "utf-8" || lower == "utf8" || lower == "ascii" || lower == "us-ascii" || lower == "charset") return "";
+  return charset;
+}
+
+}  // namespace
+
+TFileInput ReadPoFile(const std::string& aFileName) {
+  TFileInput input;
+  TPoErrors errors;
+  errors.Errors = &input.Errors;
+  errors.FileName = &aFileName;
+  po_file_t raw = ReadPo(aFileName, errors);
+  std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_file_t)> file(raw, po_file_free);
+  if (!file && input.Errors.empty()) input.Errors.push_back({aFileName, 0, "cannot read the PO file"});
+  if (!input.Ok()) return input;
+
+  std::vector<uint32_t> liveLines;
+  ScanMsgidLines(aFileName, liveLines);
+  // Each segment with the number of its entry and, for a plural form, "[n]".
+  struct TPending {
+    TSegment Segment;
+    std::size_t Entry;
+    std::string Form;
+  };
+  std::vector<TPending> pending;
+  std::size_t entries = 0;
+
+  for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
+    const std::string charset = HeaderCharset(file.get(), *domain);
+    uint32_t codePage = 0;
+    if (!charset.empty()) {
+      codePage = Platform::CodePageOfCharset(charset);
+      if (!codePage || !Platform::IsCodePageSupported(codePage)) {
+        input.Errors.push_back({aFileName, 0, "unsupported charset \"" + charset + "\" in the PO header"});
+        return input;
+      }
+    }
+    const auto text = [&](const char* aText) {
+      std::string value = aText ? aText : "";
+      return codePage ? Platform::ToUtf8(Platform::DecodeCodePage(codePage, value)) : value;
+    };
+
+    std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, void (*)(po_message_iterator_t)> iterator(
+        po_message_iterator(file.get(), *domain), po_message_iterator_free);
+    while (po_message_t message = po_next_message(iterator.get())) {
+      if (po_message_is_obsolete(message)) continue;
+      const std::size_t entry = entries++;
+      const char* msgid = po_message_msgid(message);
+      if (!po_message_msgctxt(message) && msgid && !*msgid) continue;  // the header
+      const char* plural = po_message_msgid_plural(message);
+      if (!plural) {
+        std::string target = text(po_message_msgstr(message));
+        if (!target.empty()) pending.push_back({TSegment{aFileName, "", 0, text(msgid), std::move(target)}, entry, ""});
+        continue;
+      }
+      for (int form = 0;; ++form) {
+        const char* translated = po_message_msgstr_plural(message, form);
+        if (!translated) break;
+        std::string target = text(translated);
+        if (target.empty()) continue;
+        pending.push_back({TSegment{aFileName, "", 0, text(form == 0 ? msgid : plural), std::move(target)}, entry,
+                           "[" + std::to_string(form) + "]"});
+      }
+    }
+  }
+
+  // An entry is named by the line of its msgid when the scan found as many
+  // entries as libgettextpo did, by its ordinal number otherwise.
+  const bool linesKnown = liveLines.size() == entries;
+  for (TPending& p : pending) {
+    if (linesKnown) {
+      p.Segment.Line = liveLines[p.Entry];
+      p.Segment.Id = std::to_string(p.Segment.Line) + p.Form;
+    } else {
+      p.Segment.Id = "#" + std::to_string(p.Entry + 1) + p.Form;
+    }
+    input.Segments.push_back(std::move(p.Segment));
+  }
+  return input;
+}
+
+}  // namespace QAHost

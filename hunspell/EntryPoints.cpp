@@ -1,0 +1,101 @@
+// The seven entry points the plug-in resolves by name from libhunspell.so,
+// mapped onto Hunspell's own C interface. C linkage and the C calling
+// convention; no exception ever leaves an entry point (a failure answers with
+// the neutral result: null, 0, nothing).
+#include <hunspell.h>
+
+#include <cstdio>
+
+#define VK_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Hunspell opens a dictionary with missing files as an empty one; the handle
+// promises an open dictionary, so both files must be readable first.
+bool Readable(const char* aPath) {
+  std::FILE* f = std::fopen(aPath, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+// Opens the dictionary from the affix file and the dictionary file (paths as
+// the file system spells them). Returns the handle of the open dictionary, or
+// null when either file cannot be read.
+VK_EXPORT Hunhandle* hunspell_initialize(const char* aAffPath, const char* aDicPath) {
+  if (!aAffPath || !aDicPath || !Readable(aAffPath) || !Readable(aDicPath)) return nullptr;
+  try {
+    return Hunspell_create(aAffPath, aDicPath);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Closes the dictionary; the handle is dead afterwards. A null handle is ignored.
+VK_EXPORT void hunspell_uninitialize(Hunhandle* aHandle) {
+  if (!aHandle) return;
+  try {
+    Hunspell_destroy(aHandle);
+  } catch (...) {
+  }
+}
+
+// Non-zero when the word (in the dictionary's encoding) is correct.
+VK_EXPORT int hunspell_spell(Hunhandle* aHandle, const char* aWord) {
+  if (!aHandle || !aWord) return 0;
+  try {
+    return Hunspell_spell(aHandle, aWord) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Stores in *aList an array of the count suggestions (in the dictionary's
+// encoding, best first) and returns the count. Release the array with
+// hunspell_suggest_free, also when the count is 0.
+VK_EXPORT int hunspell_suggest(Hunhandle* aHandle, const char* aWord, char*** aList) {
+  if (!aList) return 0;
+  *aList = nullptr;
+  if (!aHandle || !aWord) return 0;
+  try {
+    int count = Hunspell_suggest(aHandle, aList, aWord);
+    if (count < 0) count = 0;
+    return count;
+  } catch (...) {
+    *aList = nullptr;
+    return 0;
+  }
+}
+
+// Releases an array received from hunspell_suggest with the count it returned.
+VK_EXPORT void hunspell_suggest_free(Hunhandle* aHandle, char** aList, int aCount) {
+  if (!aHandle || !aList) return;
+  try {
+    Hunspell_free_list(aHandle, &aList, aCount);
+  } catch (...) {
+  }
+}
+
+// The encoding the affix file declares (for example "UTF-8" or "ISO8859-9");
+// owned by the dictionary, valid while the handle lives. Null for a null handle.
+VK_EXPORT const char* hunspell_get_dic_encoding(Hunhandle* aHandle) {
+  if (!aHandle) return nullptr;
+  try {
+    return Hunspell_get_dic_encoding(aHandle);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Adds a word (in the dictionary's encoding) to the open dictionary for the
+// life of the handle; 0 on success.
+VK_EXPORT int hunspell_add(Hunhandle* aHandle, const char* aWord) {
+  if (!aHandle || !aWord) return 1;
+  try {
+    return Hunspell_add(aHandle, aWord);
+  } catch (...) {
+    return 1;
+  }
+}

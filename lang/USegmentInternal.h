@@ -1,0 +1,126 @@
+#pragma once
+// Shared internals of the USegment implementation files: the character table
+// and the scanning context that keeps recognizers linear on long runs.
+// Not part of the module's interface; tests use it only to force the
+// accelerated paths on short texts.
+#include <cstdint>
+#include <vector>
+
+#include "lang/USegment.h"
+
+namespace Vesku::Lang::Detail {
+
+// ---------------------------------------------------------------------------
+// Character table: one entry per UTF-16 code unit.
+
+enum TCharBit : uint16_t {
+  cbLetter = 1u << 0,
+  cbLower = 1u << 1,
+  cbUpper = 1u << 2,
+  cbDigit = 1u << 3,        // ASCII digit
+  cbHex = 1u << 4,          // ASCII hexadecimal digit
+  cbPunct = 1u << 5,
+  cbSymbol = 1u << 6,
+  cbSeparator = 1u << 7,
+  cbWhite = 1u << 8,
+  cbLetterOrDigit = 1u << 9,
+  cbBreak = 1u << 10,
+  cbAsciiLetter = 1u << 11,
+};
+
+struct TCharInfo {
+  uint16_t Bits;  // TCharBit
+  uint16_t Flag;  // what the code unit adds to ComputeFlags: one TCharFlag, or 0
+                  // (cfCapitalized stands for an upper-case letter at any position)
+};
+
+// The table, built from platform/Unicode.h on first use.
+const TCharInfo* CharTable();
+
+inline bool HasBit(const TCharInfo* aTable, char16_t c, uint16_t aBit) { return (aTable[c].Bits & aBit) != 0; }
+
+// ---------------------------------------------------------------------------
+// Scanning context
+//
+// Recognizers read runs of characters of some class ("digits", "host
+// characters", ...). Over one text, the run that starts at a position ends at
+// the same place whichever range is asked about, so the context remembers the
+// unbounded end of each run it has computed, and answers range-bounded
+// questions from it. Character flags of any range come from rank tables in
+// constant time. Together this makes every recognizer call cost O(1) amortized
+// on a text, however many overlapping ranges of one long run are examined.
+
+enum TRunClass : uint8_t {
+  rcDigit,
+  rcZero,             // "0"
+  rcHex,
+  rcScheme,           // ASCII letters, digits, "+", "-", "."
+  rcLetterOrDigit,
+  rcHexOrColon,
+  rcNotAt,            // anything but "@"
+  rcNotAtOrDot,       // anything but "@" and "."
+  rcNoDoubleSlash,    // positions where "//" does not begin
+  rcCount
+};
+
+enum TUnitClass : uint8_t {
+  ucHost,             // unreserved and sub-delimiters, and "%" escapes
+  ucHostOrColon,      // ... and ":"
+  ucPathOrSlash,      // path characters (":" and "@" added) and "/"
+  ucQuery,            // path characters, "/" and "?"
+  ucCount
+};
+
+class TScanContext {
+ public:
+  // aText[aLength] is the text's first U+0000.
+  void Reset(const char16_t* aText, int32_t aLength);
+  bool Covers(const char16_t* aFirst, const char16_t* aLast) const {
+    return FText && aFirst >= FText && aLast <= FText + FLength;
+  }
+  // Unbounded end of the run of aClass that starts at aPos.
+  const char16_t* RunEnd(TRunClass aClass, const char16_t* aPos);
+  // Unbounded end of the sequence of units of aClass that starts at aPos.
+  const char16_t* UnitsEnd(TUnitClass aClass, const char16_t* aPos);
+  // ComputeFlags of a covered range.
+  uint16_t Flags(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined);
+
+ private:
+  struct TRank {
+    std::vector<uint64_t> Bits;
+    std::vector<uint32_t> Before;  // set bits in the words before
+    void Build(const std::vector<uint64_t>& aBits);
+    uint32_t Rank(int32_t aPos) const;
+    bool Any(int32_t aFrom, int32_t aTo) const { return aTo > aFrom && Rank(aTo) > Rank(aFrom); }
+  };
+  void BuildRanks();
+
+  const char16_t* FText = nullptr;
+  int32_t FLength = 0;
+  std::vector<int32_t> FRuns[rcCount];
+  std::vector<int32_t> FUnits[ucCount];
+  std::vector<int32_t> FPath;
+  bool FRanksBuilt = false;
+  enum { rkLower, rkUpper, rkDigit, rkPunct, rkSeparator, rkSymbol, rkOther, rkNotHex, rkNotDigit, rkCount };
+  TRank FRanks[rkCount];
+};
+
+// Ranges longer than this use the context (when one is given); shorter ones
+// are scanned directly, which is faster for the ordinary short words.
+int32_t AccelerationThreshold();
+// For tests: 0 makes every range use the context.
+void SetAccelerationThreshold(int32_t aThreshold);
+
+// The recognizers and the flag computations, with an optional context (null:
+// scan directly). Same contracts as the public functions.
+uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined,
+                        TScanContext* aContext);
+const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWord::TWordClass& aClass,
+                           uint16_t& aFlags, bool aApostrophesJoined, TScanContext* aContext,
+                           uint16_t* aCharFlags = nullptr);
+// TVkLWord::SetFlags over a segment of at least the token's extent; for words,
+// aClassified (when given) receives the end that Classify reported.
+void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContext,
+                const char16_t** aClassified = nullptr);
+
+}  // namespace Vesku::Lang::Detail

@@ -1,0 +1,225 @@
+// The special-words list: entries, ordinal order, the file reader and the
+// look-ups the tokenizer uses.
+#include <algorithm>
+#include <array>
+
+#include "lang/USegment.h"
+#include "lang/USegmentInternal.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Unicode.h"
+
+namespace Vesku::Lang {
+
+using namespace Detail;
+
+namespace {
+
+// Entry text against a null-terminated key: negative, zero or positive as the
+// entry sorts before, equal to or after the key (the key ends at its U+0000).
+int CompareWithKey(const std::u16string& aEntry, const char16_t* aKey) {
+  for (size_t i = 0; i < aEntry.size(); ++i) {
+    const char16_t k = aKey[i];
+    if (k == 0) return 1;
+    if (aEntry[i] != k) return aEntry[i] < k ? -1 : 1;
+  }
+  return aKey[aEntry.size()] == 0 ? 0 : -1;
+}
+
+// True when the null-terminated key begins with aEntry.
+bool KeyBeginsWith(const char16_t* aKey, const std::u16string& aEntry) {
+  for (size_t i = 0; i < aEntry.size(); ++i)
+    if (aKey[i] == 0 || aKey[i] != aEntry[i]) return false;
+  return true;
+}
+
+struct TTypeName {
+  std::u16string_view Name;
+  uint16_t Type;
+};
+constexpr std::array<TTypeName, 7> kTypeNames = {{
+    {u"Country", TVkLWord::okCountry},
+    {u"Region", TVkLWord::okRegion},
+    {u"City", TVkLWord::okCity},
+    {u"Acronym", TVkLWord::okAcronym},
+    {u"Name", TVkLWord::okName},
+    {u"Organisation", TVkLWord::okOrganisation},
+    {u"Product", TVkLWord::okProduct},
+}};
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+uint16_t TypeOfName(std::u16string_view aField) {
+  for (const TTypeName& t : kTypeNames) {
+    if (t.Name.size() == aField.size() &&
+        std::equal(aField.begin(), aField.end(), t.Name.begin(),
+                   [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
+      return t.Type;
+  }
+  return 0;
+}
+
+char16_t OneOf(std::u16string_view aField, std::u16string_view aAllowed) {
+  return aField.size() == 1 && aAllowed.find(aField[0]) != std::u16string_view::npos ? aField[0] : 0;
+}
+
+std::u16string DecodeUtf16(std::string_view aBytes, bool aBigEndian) {
+  std::u16string text;
+  text.reserve(aBytes.size() / 2);
+  // A final odd byte is not a code unit; reading ends before it.
+  for (size_t i = 0; i + 1 < aBytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(aBytes[i]);
+    const auto b1 = static_cast<unsigned char>(aBytes[i + 1]);
+    text.push_back(static_cast<char16_t>(aBigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0));
+  }
+  return text;
+}
+
+// The file's text in the encoding its byte-order mark names (the mark
+// removed), or in the system's ANSI code page.
+std::u16string DecodeFile(std::string_view aBytes) {
+  if (aBytes.size() >= 3 && aBytes.substr(0, 3) == "\xEF\xBB\xBF") return Platform::FromUtf8(aBytes.substr(3));
+  if (aBytes.size() >= 2 && aBytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(aBytes.substr(2), false);
+  if (aBytes.size() >= 2 && aBytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(aBytes.substr(2), true);
+  return Platform::DecodeCodePage(Platform::AnsiCodePage(), aBytes);
+}
+
+std::u16string_view Trim(std::u16string_view aLine) {
+  size_t first = 0, last = aLine.size();
+  while (first < last && aLine[first] <= u' ') ++first;
+  while (last > first && aLine[last - 1] <= u' ') --last;
+  return aLine.substr(first, last - first);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TVkLSpecialWord
+
+TVkLSpecialWord::TVkLSpecialWord(std::u16string aText, uint16_t aType, char16_t aGender, char16_t aNumber)
+    : FText(std::move(aText)), FType(aType), FGender(aGender), FNumber(aNumber) {}
+
+std::u16string_view TVkLSpecialWord::LeadingWord() const {
+  const TCharInfo* table = CharTable();
+  size_t n = 0;
+  while (n < FText.size() && HasBit(table, FText[n], cbLetterOrDigit)) ++n;
+  return std::u16string_view(FText).substr(0, n);
+}
+
+int TVkLSpecialWordComparer::Compare(const TVkLSpecialWord& aLeft, const TVkLSpecialWord& aRight) {
+  const int c = aLeft.FText.compare(aRight.FText);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// TVkLSpecialWordList
+
+TVkLSpecialWordList::TVkLSpecialWordList(const std::string& aFileName) {
+  if (!aFileName.empty()) LoadFromFile(aFileName, false);
+}
+
+TVkLSpecialWordList::TVkLSpecialWordList(const std::u16string& aFileName)
+    : TVkLSpecialWordList(Platform::ToUtf8(aFileName)) {}
+
+void TVkLSpecialWordList::LoadFromFile(const std::u16string& aFileName, bool aIsAddendum) {
+  LoadFromFile(Platform::ToUtf8(aFileName), aIsAddendum);
+}
+
+void TVkLSpecialWordList::LoadFromFile(const std::string& aFileName, bool aIsAddendum) {
+  if (aFileName.empty() || !Platform::FileExists(aFileName)) return;
+  if (!aIsAddendum) Clear();
+  const std::optional<std::string> bytes = Platform::ReadFile(aFileName);
+  if (!bytes)
+    throw std::runtime_error("Cannot open file \"" + aFileName + "\". " + Platform::LastErrorText());
+  try {
+    const std::u16string text = DecodeFile(*bytes);
+    const std::u16string_view all(text);
+    size_t start = 0;
+    while (start < all.size()) {
+      size_t stop = all.find(u'\n', start);
+      if (stop == std::u16string_view::npos) stop = all.size();
+      const std::u16string_view line = Trim(all.substr(start, stop - start));
+      start = stop + 1;
+      if (line.empty() || line[0] == u'#') continue;
+
+      // Text, type, gender, number; anything after a fourth TAB is ignored.
+      std::array<std::u16string_view, 4> fields{};
+      size_t from = 0;
+      for (size_t f = 0; f < fields.size() && from <= line.size(); ++f) {
+        size_t tab = line.find(u'\t', from);
+        if (tab == std::u16string_view::npos) tab = line.size();
+        fields[f] = line.substr(from, tab - from);
+        from = tab + 1;
+      }
+      if (fields[0].empty()) continue;
+      const uint16_t type = TypeOfName(fields[1]);
+      const char16_t gender = OneOf(fields[2], u"FMN");
+      const char16_t number = OneOf(fields[3], u"NPS");
+      std::u16string entry(fields[0]);
+      std::u16string upper = aIsAddendum ? std::u16string() : Platform::UpperCase(entry);
+      const bool twin = !aIsAddendum && upper != entry;
+      FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(entry), type, gender, number));
+      if (twin) FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(upper), type, gender, number));
+    }
+  } catch (const std::exception&) {
+    // A failure after the first line ends reading; what was read stays.
+  }
+  Sort();
+}
+
+bool TVkLSpecialWordList::Find(const char16_t* aText, int32_t& aPos) const {
+  const int32_t count = Count();
+  int32_t lo = 0, hi = count;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (CompareWithKey(FItems[static_cast<size_t>(mid)]->FText, aText) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo < count && CompareWithKey(FItems[static_cast<size_t>(lo)]->FText, aText) == 0) {
+    aPos = lo;
+    return true;
+  }
+  if (lo == 0) return false;
+  // A text sorts directly after all of its beginnings: walk back from the
+  // entry before the key while the entries share a first word.
+  int32_t k = lo - 1;
+  if (KeyBeginsWith(aText, FItems[static_cast<size_t>(k)]->FText)) {
+    aPos = k;
+    return true;
+  }
+  while (k > 0) {
+    --k;
+    const TVkLSpecialWord& entry = *FItems[static_cast<size_t>(k)];
+    const std::u16string_view leading = entry.LeadingWord();
+    if (leading.empty() || !FItems[static_cast<size_t>(k) + 1]->FText.starts_with(leading)) return false;
+    if (KeyBeginsWith(aText, entry.FText)) {
+      aPos = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TVkLSpecialWordList::BinarySearch(std::u16string_view aText, int32_t& aPos) const {
+  const auto it = std::lower_bound(FItems.begin(), FItems.end(), aText,
+                                   [](const std::unique_ptr<TVkLSpecialWord>& aEntry, std::u16string_view aKey) {
+                                     return std::u16string_view(aEntry->FText) < aKey;
+                                   });
+  aPos = static_cast<int32_t>(it - FItems.begin());
+  return it != FItems.end() && (*it)->FText == aText;
+}
+
+void TVkLSpecialWordList::Add(std::unique_ptr<TVkLSpecialWord> aWord) {
+  if (aWord && !aWord->FText.empty()) FItems.push_back(std::move(aWord));
+}
+
+void TVkLSpecialWordList::Sort() {
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const std::unique_ptr<TVkLSpecialWord>& a, const std::unique_ptr<TVkLSpecialWord>& b) {
+                     return TVkLSpecialWordComparer::Compare(*a, *b) < 0;
+                   });
+}
+
+void TVkLSpecialWordList::Clear() { FItems.clear(); }
+
+}  // namespace Vesku::Lang

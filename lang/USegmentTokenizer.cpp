@@ -1,0 +1,543 @@
+// The tokenizer: escape cleaning, the three-state scanner, special words,
+// splitting of word runs and the rules run on the finished list.
+//
+// Linear time. Splitting a word run cuts pieces off its end and tries each
+// piece again; done naively this revisits a run once per piece and reads it
+// again in every recognizer, which is quadratic (cubic for runs like "((((").
+// Here a piece that has been split completely is never visited again (a
+// finished piece is a fixed point of every split step, so revisiting it could
+// not change it), pieces wait on an explicit stack instead of in recursion,
+// the "recognized part after leading break characters" step remembers which
+// starts it has already tried against the same end, and long ranges are read
+// through a scanning context (USegmentInternal.h). The rules after scanning
+// join tokens with one pass from the end instead of deleting from the middle
+// of the array.
+#include <algorithm>
+#include <limits>
+
+#include "lang/USegment.h"
+#include "lang/USegmentInternal.h"
+
+namespace Vesku::Lang {
+
+using namespace Detail;
+
+namespace {
+
+// Positions are 32-bit; texts are cut to this length (more than 2 G code units).
+constexpr int32_t kMaxLength = std::numeric_limits<int32_t>::max() - 16;
+
+inline bool StartsWithAt(const char16_t* aText, int32_t aPos, std::u16string_view aPrefix) {
+  // Stops at the first difference, so never reads past the text's terminator.
+  for (size_t k = 0; k < aPrefix.size(); ++k)
+    if (aText[aPos + static_cast<int32_t>(k)] != aPrefix[k]) return false;
+  return true;
+}
+
+inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16string_view aChars) {
+  return aWord.FLen == 1 && aChars.find(aSegment[aWord.FPos]) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+struct TVkLWordList::TAccelerator {
+  TScanContext Context;
+  const char16_t* Segment = nullptr;  // the segment Context describes, while tokenizing
+  std::u16string Clean;               // the working copy, when one is needed
+  // Starts already tried in the leading-break-character step, all recognizing
+  // nothing: [TriedFrom, TriedTo] against the end TriedEnd.
+  int32_t TriedEnd = -1, TriedFrom = 0, TriedTo = -1;
+  std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
+  TVkLWordArray Pieces;
+  TVkLWordArray Reversed;
+
+  TScanContext* For(const std::u16string& aSegment) {
+    return Segment && aSegment.c_str() == Segment ? &Context : nullptr;
+  }
+};
+
+TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(std::make_unique<TAccelerator>()) {}
+
+TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
+                           const TVkLSpecialWordList* aSpecialWordList)
+    : TVkLWordList(aOptions) {
+  if (!aSegment.empty()) FromSegment(aSegment, aOptions, aSpecialWordList);
+}
+
+TVkLWordList::~TVkLWordList() = default;
+
+// ---------------------------------------------------------------------------
+// Escape cleaning
+
+bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLength, TOptions aOptions,
+                                        std::u16string& aClean) {
+  auto isPair = [&](int32_t i) {
+    return aSegment[i] == u'\\' && i + 1 < aLength &&
+           (aSegment[i + 1] == u'n' || aSegment[i + 1] == u'r' || aSegment[i + 1] == u't');
+  };
+  bool clean = aOptions.Contains(opCleanAllRTFEscapedChars);
+  if (!clean && aOptions.Contains(opCleanDetectedRTFEscapedChars)) {
+    const TCharInfo* table = CharTable();
+    for (int32_t i = 0; i < aLength && !clean; ++i) {
+      if (!isPair(i)) continue;
+      const char16_t next = aSegment[i + 2];  // the terminator at worst
+      clean = next == u'\\' || HasBit(table, next, cbUpper);
+    }
+  }
+  if (!clean) return false;
+  aClean.assign(aSegment, static_cast<size_t>(aLength));
+  for (int32_t i = 0; i < aLength; ++i) {
+    if (isPair(i) && (i == 0 || aSegment[i - 1] != u'\\')) {
+      aClean[static_cast<size_t>(i)] = u' ';
+      aClean[static_cast<size_t>(i) + 1] = u' ';
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scanning
+
+void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions,
+                               const TVkLSpecialWordList* aSpecialWordList) {
+  FWords.clear();
+  TAccelerator& acc = *FAccelerator;
+  const char16_t* segment = aSegment.c_str();
+  size_t length = aSegment.find(u'\0');
+  if (length == std::u16string::npos) length = aSegment.size();
+  const bool cut = length > static_cast<size_t>(kMaxLength);
+  const auto n = static_cast<int32_t>(std::min(length, static_cast<size_t>(kMaxLength)));
+
+  struct TGuard {
+    TAccelerator& A;
+    ~TGuard() { A.Segment = nullptr; }
+  } guard{acc};
+  acc.Segment = segment;
+  acc.Context.Reset(segment, n);
+  acc.TriedEnd = -1;
+
+  const char16_t* text = segment;
+  if (CleanRTFEscapedChars(segment, n, aOptions, acc.Clean)) {
+    text = acc.Clean.c_str();
+  } else if (cut) {
+    acc.Clean.assign(segment, static_cast<size_t>(n));
+    text = acc.Clean.c_str();
+  }
+  if (n == 0) return;
+  Scan(aSegment, text, aSpecialWordList);
+  if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
+}
+
+void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
+                        const TVkLSpecialWordList* aSpecialWordList) {
+  const TCharInfo* table = CharTable();
+  auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
+  auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
+    AddWord(aSegment, TVkLWord::Create(this, aFrom, aTo - aFrom, aClass), -1);
+  };
+
+  TScanState state = white(0)                          ? TScanState::ssWhiteSpace
+                     : StartsWithAt(aText, 0, u"<ut>") ? TScanState::ssTagRegion
+                                                       : TScanState::ssWordRun;
+  int32_t p = 0, begin = 0;
+  while (aText[p] != 0) {
+    switch (state) {
+      case TScanState::ssWhiteSpace:
+        if (white(p)) {
+          ++p;
+          break;
+        }
+        if (p > begin) {
+          emit(begin, p, TVkLWord::wcWhiteSpace);
+          begin = p;
+        }
+        state = TScanState::ssWordRun;
+        break;
+
+      case TScanState::ssWordRun: {
+        if (aText[p] == u'<') {
+          const bool region = StartsWithAt(aText, p, u"<ut>");
+          const int32_t tagEnd = region ? p : static_cast<int32_t>(MatchTag(aText + p) - aText);
+          if (region || tagEnd > p) {
+            if (p > begin) {
+              int32_t end = p;
+              TScanState next = state;
+              if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
+                if (end > p) {
+                  // The special word covers the start of the marker or tag: its
+                  // remainder is scanned as ordinary text.
+                  p = end;
+                  state = next;
+                  break;
+                }
+              } else {
+                emit(begin, p, TVkLWord::wcWord);
+              }
+              begin = p;
+            }
+            if (region) {
+              p += 4;
+              state = TScanState::ssTagRegion;
+            } else {
+              emit(p, tagEnd, TVkLWord::wcTag);
+              begin = p = tagEnd;
+            }
+            break;
+          }
+          ++p;
+          break;
+        }
+        if (white(p)) {
+          if (p > begin) {
+            int32_t end = p;
+            TScanState next = state;
+            if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
+              p = end;
+              state = next;
+              break;
+            }
+            emit(begin, p, TVkLWord::wcWord);
+            begin = p;
+          }
+          state = TScanState::ssWhiteSpace;
+          break;
+        }
+        ++p;
+        break;
+      }
+
+      case TScanState::ssTagRegion:
+        if (StartsWithAt(aText, p, u"</ut>")) {
+          p += 5;
+          emit(begin, p, TVkLWord::wcTag);
+          begin = p;
+          state = TScanState::ssWordRun;
+        } else {
+          ++p;
+        }
+        break;
+    }
+  }
+  if (p > begin) {
+    if (state == TScanState::ssWordRun) {
+      int32_t end = p;
+      TScanState next = state;
+      if (!MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next) && p > begin)
+        emit(begin, p, TVkLWord::wcWord);
+    } else {
+      emit(begin, p, state == TScanState::ssWhiteSpace ? TVkLWord::wcWhiteSpace : TVkLWord::wcTag);
+    }
+  }
+}
+
+bool TVkLWordList::MatchSpecialRun(const std::u16string& aSegment, const char16_t* aText,
+                                   const TVkLSpecialWordList* aSpecialWordList, int32_t& aBegin, int32_t& aEnd,
+                                   TScanState& aState) {
+  if (!aSpecialWordList || aSpecialWordList->Count() == 0) return false;
+  const TCharInfo* table = CharTable();
+  int32_t q = aBegin;
+  while (q < aEnd && !HasBit(table, aText[q], cbLetter)) ++q;
+  if (q >= aEnd) return false;
+  while (q > aBegin && HasBit(table, aText[q - 1], cbDigit)) --q;
+  uint16_t type = 0;
+  const int32_t r = MatchSpecialWord(aText, q, *aSpecialWordList, type);
+  if (r < 0) return false;
+  if (q > aBegin) AddWord(aSegment, TVkLWord::Create(this, aBegin, q - aBegin, TVkLWord::wcWord), -1);
+  // The special token keeps the word's type and is never split.
+  TVkLWord special = TVkLWord::Create(this, q, r - q, TVkLWord::wcOther);
+  special.FFlags = type;
+  FWords.push_back(special);
+  aBegin = r;
+  if (r >= aEnd) {
+    aEnd = r;
+    aState = HasBit(table, aText[r], cbWhite) ? TScanState::ssWhiteSpace : TScanState::ssWordRun;
+    return true;
+  }
+  return false;
+}
+
+int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
+                                       const TVkLSpecialWordList& aSpecialWordList, uint16_t& aType) {
+  int32_t index = 0;
+  if (!aSpecialWordList.Find(aText + aPos, index)) return -1;
+  // A listed word never cuts into a host name.
+  for (std::u16string_view host : {u"www.", u"ftp.", u"smtp.", u"mail.", u"webmail."})
+    if (StartsWithAt(aText, aPos, host)) return -1;
+  const TVkLSpecialWord& word = aSpecialWordList[index];
+  const int32_t r = aPos + static_cast<int32_t>(word.FText.size());
+  if (r == aPos) return -1;
+  // The match must end at a word boundary, and not inside an address.
+  const char16_t next = aText[r];
+  if (HasBit(CharTable(), next, cbLetterOrDigit) || next == u'@' || StartsWithAt(aText, r, u"://")) return -1;
+  aType = word.FType;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Adding and splitting
+
+int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, int32_t aIndex) {
+  const char16_t* segment = aSegment.c_str();
+  TScanContext* ctx = FAccelerator->For(aSegment);
+  const char16_t* classified = nullptr;
+  SetFlagsIn(aWord, segment, ctx, &classified);
+  const auto count = static_cast<int32_t>(FWords.size());
+  const int32_t pos = aIndex < 0 || aIndex > count ? count : aIndex;
+  if (!aWord.Breakable()) {
+    FWords.insert(FWords.begin() + pos, aWord);
+    return pos;
+  }
+  TVkLWordArray& pieces = FAccelerator->Pieces;
+  pieces.clear();
+  SplitWord(segment, aWord, classified, pieces);
+  FWords.insert(FWords.begin() + pos, pieces.begin(), pieces.end());
+  return pos;
+}
+
+void TVkLWordList::DeleteWord(int32_t aIndex) {
+  if (aIndex >= 0 && aIndex < static_cast<int32_t>(FWords.size())) FWords.erase(FWords.begin() + aIndex);
+}
+
+// Splits a word whose flags are set into its final pieces, in text order. A
+// cut keeps the beginning in the token and puts the rest on the pending
+// stack; the token goes on with the next steps, and every piece taken from
+// the stack goes through all steps from the start:
+//   A  a recognized beginning is cut off;
+//   B  an enclosure becomes opening delimiter, inner part, closing delimiter;
+//   C  after leading break characters, the first start where something is
+//      recognized is cut off;
+//   D  a leading break character is cut off;
+//   E  the token is cut at its first inner break character.
+void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const char16_t* aClassified,
+                             TVkLWordArray& aPieces) {
+  TAccelerator& acc = *FAccelerator;
+  TScanContext* ctx = acc.Segment == aSegment ? &acc.Context : nullptr;
+  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
+  auto& pending = acc.Pending;
+  pending.clear();
+  TVkLWord t = aWord;
+  const char16_t* classified = aClassified;
+
+  auto cut = [&](int32_t aAt) {
+    pending.emplace_back(aAt, t.FPos + t.FLen);
+    t.FLen = aAt - t.FPos;
+    SetFlagsIn(t, aSegment, ctx, &classified);
+  };
+
+  for (;;) {
+    const int32_t s = t.FPos;
+    // A: recognized beginning.
+    if (t.Breakable() && classified > aSegment + s && classified < aSegment + s + t.FLen)
+      cut(static_cast<int32_t>(classified - aSegment));
+    // B: enclosure.
+    if (t.Breakable() && t.FLen > 2) {
+      int32_t n = 0;
+      const int32_t e = s + t.FLen;
+      if (MatchEnclosure(aSegment + s, aSegment + e, n)) {
+        pending.emplace_back(e - n, e);
+        pending.emplace_back(s + n, e - n);
+        t.FLen = n;
+        SetFlagsIn(t, aSegment, ctx, &classified);
+      }
+    }
+    // C: recognized part after leading break characters.
+    if (t.Breakable()) {
+      const int32_t e = s + t.FLen;
+      int32_t b = s;
+      bool found = false;
+      while (b < e - 1 && IsBreakChar(aSegment[b])) {
+        ++b;
+        if (acc.TriedEnd == e && b >= acc.TriedFrom && b <= acc.TriedTo) {
+          b = acc.TriedTo;  // every start up to here was tried against this end
+          continue;
+        }
+        TVkLWord::TWordClass cls = TVkLWord::wcWord;
+        uint16_t flags = 0;
+        if (ClassifyIn(aSegment + b, aSegment + e, cls, flags, apostrophes, ctx) != aSegment + b) {
+          found = true;
+          break;
+        }
+        if (acc.TriedEnd == e && b == acc.TriedTo + 1) {
+          acc.TriedTo = b;
+        } else if (acc.TriedEnd == e && b + 1 == acc.TriedFrom) {
+          acc.TriedFrom = b;
+        } else {
+          acc.TriedEnd = e;
+          acc.TriedFrom = acc.TriedTo = b;
+        }
+      }
+      if (found) cut(b);
+    }
+    // D: leading break character.
+    if (t.Breakable() && IsBreakChar(aSegment[s])) cut(s + 1);
+    // E: first inner break character.
+    if (t.Breakable()) {
+      const int32_t e = s + t.FLen;
+      int32_t c = s + 1;
+      while (c < e && !IsBreakChar(aSegment[c])) ++c;
+      if (c < e) cut(c);
+    }
+    aPieces.push_back(t);
+    if (pending.empty()) break;
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    t = TVkLWord::Create(this, from, to - from, TVkLWord::wcWord);
+    SetFlagsIn(t, aSegment, ctx, &classified);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rules after scanning
+
+void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecialWordList* aSpecialWordList) {
+  if (FWords.empty()) return;
+  const TVkLWord& lastWord = FWords.back();
+  if (lastWord.FPos < 0 || static_cast<size_t>(lastWord.FPos) + static_cast<size_t>(lastWord.FLen) > aSegment.size())
+    return;  // the tokens are not of this text
+  const char16_t* segment = aSegment.c_str();
+  TScanContext* ctx = FAccelerator->For(aSegment);
+  const TCharInfo* table = CharTable();
+
+  // 1. A final punctuation mark is split off the last token that is not white
+  //    space (never off the first token: a segment "3." stays a number).
+  {
+    auto last = static_cast<int32_t>(FWords.size()) - 1;
+    while (last >= 1 && FWords[static_cast<size_t>(last)].FClass == TVkLWord::wcWhiteSpace) --last;
+    if (last >= 1) {
+      TVkLWord& w = FWords[static_cast<size_t>(last)];
+      if (w.FClass != TVkLWord::wcSymbol && w.FClass != TVkLWord::wcOther && w.FLen >= 2 &&
+          HasBit(table, segment[w.FPos + w.FLen - 1], cbPunct)) {
+        w.FLen -= 1;
+        SetFlagsIn(w, segment, ctx);
+        AddWord(aSegment, TVkLWord::Create(this, w.FPos + w.FLen, 1, TVkLWord::wcWord), last + 1);
+      }
+    }
+  }
+
+  // 2. Words that are a single kind of sign become punctuation or signs.
+  for (TVkLWord& w : FWords) {
+    if (w.FClass != TVkLWord::wcWord) continue;
+    if (w.FFlags == TVkLWord::cfPunctuation) {
+      w.FClass = TVkLWord::wcPunctuation;
+      SetFlagsIn(w, segment, ctx);
+    } else if (w.FFlags == TVkLWord::cfSymbol) {
+      w.FClass = TVkLWord::wcSymbol;
+      SetFlagsIn(w, segment, ctx);
+    }
+  }
+
+  // Rules 3 and 5 work from the end and join token i with the tokens after
+  // it. The tokens after i, already final, are kept reversed in `done`, so
+  // done.back() is token i+1 and joining pops from it.
+  TVkLWordArray& done = FAccelerator->Reversed;
+  auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
+    const auto index = static_cast<std::ptrdiff_t>(done.size()) - k;
+    return index >= 0 ? &done[static_cast<size_t>(index)] : nullptr;
+  };
+  auto skippable = [&](int32_t k) {
+    const TVkLWord* w = after(k);
+    return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
+  };
+  auto startJoins = [&]() {
+    done.clear();
+    done.reserve(FWords.size());
+    const auto count = static_cast<int32_t>(FWords.size());
+    for (int32_t k = count - 1; k >= count - 2 && k >= 0; --k) done.push_back(FWords[static_cast<size_t>(k)]);
+  };
+  auto finishJoins = [&]() { FWords.assign(done.rbegin(), done.rend()); };
+
+  // 3. Short lower-case words take their full stop as an abbreviation when
+  //    what follows shows that the sentence goes on.
+  if (FWords.size() >= 3) {
+    startJoins();
+    for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
+      TVkLWord t = FWords[static_cast<size_t>(i)];
+      const TVkLWord* stop = after(1);
+      if (t.FClass == TVkLWord::wcWord && t.FLen <= 5 &&
+          !(t.FFlags & (TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSymbol | TVkLWord::cfUpper)) &&
+          (t.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)) && stop &&
+          stop->FClass == TVkLWord::wcPunctuation && IsSingle(*stop, segment, u".")) {
+        int32_t j = 2;
+        while (after(j) && after(j)->FClass == TVkLWord::wcTag) ++j;
+        bool abbreviation = false;
+        if (const TVkLWord* x = after(j)) {
+          if (x->FClass == TVkLWord::wcWhiteSpace) {
+            while (skippable(j)) ++j;
+            if (const TVkLWord* y = after(j)) {
+              if (y->FClass == TVkLWord::wcWord) {
+                abbreviation = !(y->FFlags & TVkLWord::cfCapitalized);
+              } else if (y->FClass == TVkLWord::wcPunctuation && IsSingle(*y, segment, u"([{")) {
+                const TVkLWord* z = after(j + 1);
+                abbreviation = z && z->FClass == TVkLWord::wcWord && (z->FFlags & TVkLWord::cfUpper) &&
+                               !(z->FFlags & TVkLWord::cfCapitalized);
+              }
+            }
+          } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u")]}")) {
+            int32_t k = j + 1;
+            while (skippable(k)) ++k;
+            abbreviation = after(k) != nullptr;
+          } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u",.:;")) {
+            abbreviation = true;
+          }
+        }
+        if (abbreviation) {
+          t.FLen += 1;
+          SetFlagsIn(t, segment, ctx);
+          t.FFlags |= TVkLWord::cfAbbreviation;
+          done.pop_back();
+        }
+      }
+      done.push_back(t);
+    }
+    finishJoins();
+  }
+
+  // 4. The white space after a full stop (its last token) marks a paragraph
+  //    end; a full stop at the very end marks itself.
+  {
+    const auto count = static_cast<int32_t>(FWords.size());
+    for (int32_t i = 0; i < count; ++i) {
+      const TVkLWord& w = FWords[static_cast<size_t>(i)];
+      if (w.FClass != TVkLWord::wcPunctuation || !IsSingle(w, segment, u".")) continue;
+      int32_t k = i + 1;
+      while (k < count && FWords[static_cast<size_t>(k)].FClass == TVkLWord::wcWhiteSpace) ++k;
+      if (k > i + 1) FWords[static_cast<size_t>(k) - 1].FExtraFlags |= TVkLWord::efParagraphEnd;
+      else if (i == count - 1) FWords[static_cast<size_t>(i)].FExtraFlags |= TVkLWord::efParagraphEnd;
+    }
+  }
+
+  // 5. Words joined across apostrophes, from the end, so that chains join.
+  if (FOptions.Contains(opNonBreakableApostrophes) && FWords.size() >= 3) {
+    startJoins();
+    for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
+      TVkLWord t = FWords[static_cast<size_t>(i)];
+      const TVkLWord* apostrophe = after(1);
+      const TVkLWord* next = after(2);
+      if (t.FClass == TVkLWord::wcWord && apostrophe && next && apostrophe->FClass == TVkLWord::wcPunctuation &&
+          IsSingle(*apostrophe, segment, u"'\u2019") && next->FClass == TVkLWord::wcWord) {
+        const bool upper = (next->FFlags & TVkLWord::cfCapitalized) && !(next->FFlags & TVkLWord::cfLower);
+        t.FLen = next->FPos + next->FLen - t.FPos;
+        SetFlagsIn(t, segment, ctx);
+        if (upper) t.FFlags |= TVkLWord::cfUpperApostrophed;
+        done.pop_back();
+        done.pop_back();
+      }
+      done.push_back(t);
+    }
+    finishJoins();
+  }
+
+  // 6. Listed words become wcOther tokens of their type.
+  if (aSpecialWordList && aSpecialWordList->Count() > 0) {
+    for (TVkLWord& w : FWords) {
+      if (w.FClass != TVkLWord::wcWord || w.FLen < 2) continue;
+      int32_t index = 0;
+      if (aSpecialWordList->BinarySearch(std::u16string_view(segment + w.FPos, static_cast<size_t>(w.FLen)), index)) {
+        w.FClass = TVkLWord::wcOther;
+        w.FFlags = (*aSpecialWordList)[index].FType;
+      }
+    }
+  }
+}
+
+}  // namespace Vesku::Lang

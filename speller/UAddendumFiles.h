@@ -1,0 +1,149 @@
+#pragma once
+// Addendum files: the user's own word lists, plain text files in a folder of
+// the user's choice, and the index file in the same folder that lists them in
+// order with their active flags. The folder is remembered in the settings
+// store. Part of the speller module (USpellerSpanish.h includes this).
+//
+// Files, for a list whose base name is B:
+//   index     B + "addendums.cfg": per addendum "1" or "0", its name, CR LF;
+//             UTF-16 little-endian, no byte-order mark.
+//   addendum  B + name + ".txt": its lines, written as UTF-8 with a byte-order
+//             mark and CR LF after every line; read by byte-order mark (UTF-8,
+//             UTF-16 LE/BE, none: the system ANSI code page), lines ending at
+//             CR LF, CR or LF.
+// Every file is replaced atomically on saving, so a failed or interrupted save
+// leaves the previous file whole.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TVkAddendumFilesList;
+
+// Where the addendum folder is remembered (current user).
+inline constexpr char16_t CAddendumsSettingsKey[] = u"Software\\Vesku\\Norvix\\Speller";
+inline constexpr char16_t CAddendumsDirValue[] = u"AddendumsDir";
+
+// A file that cannot be created or written.
+class EFCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One addendum: its name, active flag and lines.
+class TVkAddendumFile {
+ public:
+  // The two lines a new or empty addendum starts with.
+  static constexpr char16_t CHeaderLine1[] = u"# Addendum file for Vesku Norvix Spell Checker";
+  static constexpr char16_t CHeaderLine2[] = u"#";
+
+  // Active, clean; reads its file when it exists (Refresh). The name loses
+  // its reserved file-name characters here (see GetFileName).
+  TVkAddendumFile(TVkAddendumFilesList* aParent, const std::u16string& aName);
+  TVkAddendumFile(const TVkAddendumFile&) = delete;
+  TVkAddendumFile& operator=(const TVkAddendumFile&) = delete;
+
+  const std::u16string& Name() const { return FName; }
+  bool IsActive() const { return FIsActive; }
+  void SetIsActive(bool aValue) { FIsActive = aValue; }
+  bool IsDirty() const { return FIsDirty; }
+  void SetIsDirty(bool aValue) { FIsDirty = aValue; }
+  TVkAddendumFilesList* Parent() const { return FParent; }
+  // The file's lines in file order (header lines included).
+  const std::vector<std::u16string>& Entries() const { return FEntries; }
+  // The file's modification stamp when it was last read; -1 before.
+  int32_t TimeStamp() const { return FTimeStamp; }
+
+  // The parent's folder (with a trailing delimiter; a lone one when the
+  // folder is empty) + the parent's base name + Name + ".txt". First replaces,
+  // in the name itself, '"', '*', '/', ':', '<', '>', '?', '\', '|' and
+  // U+0000 by '_', so that the file always lies directly in the folder.
+  std::u16string GetFileName();
+  std::u16string FileName() { return GetFileName(); }
+
+  // Re-reads the file when it changed on disk since it was last read (or was
+  // never read); a missing file gives only the header lines. Unsaved additions
+  // survive while the file is unchanged. The dirty flag is not changed.
+  void Refresh();
+  // Appends aWord unless a line equals it exactly; marks the addendum dirty.
+  void Add(const std::u16string& aWord);
+  // When dirty: writes the lines and becomes clean. Raises EFCreateError when
+  // the file cannot be written (no folder, no permission, full disk); the
+  // addendum then stays dirty and the previous file stays whole.
+  void SaveToDisk();
+
+  // The lines of an addendum file's bytes, and the bytes of lines.
+  static std::vector<std::u16string> DecodeLines(std::string_view aBytes);
+  static std::string EncodeLines(const std::vector<std::u16string>& aLines);
+  // aName with the reserved file-name characters replaced by '_'.
+  static std::u16string SafeName(std::u16string aName);
+
+ private:
+  std::u16string FName;
+  bool FIsActive = true;
+  bool FIsDirty = false;
+  std::vector<std::u16string> FEntries;
+  TVkAddendumFilesList* FParent;
+  int32_t FTimeStamp = -1;
+  bool FRead = false;  // Refresh has looked at the file at least once
+};
+
+// The addendums of one base folder, in index order; owns them.
+class TVkAddendumFilesList {
+ public:
+  // Reads the base folder from the settings store; it is used only when it
+  // exists (then with a trailing delimiter). The index is not read here.
+  explicit TVkAddendumFilesList(const std::u16string& aBaseName);
+  TVkAddendumFilesList(const TVkAddendumFilesList&) = delete;
+  TVkAddendumFilesList& operator=(const TVkAddendumFilesList&) = delete;
+  ~TVkAddendumFilesList();  // saves nothing
+
+  int32_t AddendumCount() const { return static_cast<int32_t>(FList.size()); }
+  // The addendum at a 0-based position, or null outside the list.
+  TVkAddendumFile* GetAddendum(int32_t aIndex) const;
+  // The first addendum whose name equals aName, ignoring the case of A-Z.
+  TVkAddendumFile* FindAddendum(const std::u16string& aName) const;
+  // The addendum of that name (after reserved-character replacement), created
+  // active and clean at the end when there is none; no file is written.
+  TVkAddendumFile* AddAddendum(const std::u16string& aName);
+  // Deletes the first matching addendum's file (failure ignored) and the
+  // addendum. The index file is not rewritten here.
+  void DeleteAddendum(const std::u16string& aName);
+  // Frees every addendum; nothing is saved.
+  void Clear();
+  // Refresh of every addendum, in list order.
+  void Refresh();
+
+  // Replaces the list with the index file's content (empty without a folder
+  // or an index file; unreadable counts as empty).
+  void LoadFromDisk();
+  // Without a folder, nothing. Otherwise writes the index (failure ignored)
+  // and every dirty addendum; when an addendum cannot be written, the others
+  // are still saved and the first EFCreateError is raised afterwards.
+  void SaveToDisk();
+
+  // The index file's text: per addendum "1"/"0", name, CR LF.
+  std::u16string GetAsBuffer() const;
+  // Replaces the list with the addendums an index text names; text after the
+  // last CR LF is ignored; a repeated name (A-Z case ignored) keeps its first
+  // place and takes the later flag; a flag other than "1" means inactive.
+  void SetAsBuffer(const std::u16string& aValue);
+  std::u16string AsBuffer() const { return GetAsBuffer(); }
+
+  const std::u16string& BaseName() const { return FBaseName; }
+  void SetBaseName(const std::u16string& aValue) { FBaseName = aValue; }
+  const std::u16string& BaseDir() const { return FBaseDir; }
+  // A different folder is stored as given, remembered in the settings store,
+  // and the list is reloaded from it (unsaved changes are dropped).
+  void SetBaseDir(const std::u16string& aValue);
+
+  // BaseDir with a trailing delimiter + BaseName + "addendums.cfg".
+  std::u16string IndexFileName() const;
+
+ private:
+  std::vector<std::unique_ptr<TVkAddendumFile>> FList;
+  std::u16string FBaseName;
+  std::u16string FBaseDir;
+};

@@ -1,0 +1,156 @@
+#include "speller/UNVSpellerClasses.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/Locale.h"
+#include "platform/Unicode.h"
+
+// ---------------------------------------------------------------------------
+// TSegmentData
+
+TSegmentData::TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget)
+    : FId(aId), FSource(std::move(aSource)), FTarget(std::move(aTarget)) {}
+
+std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
+  if (aWide) return std::u16string(aWide);
+  if (!aAnsi) return std::u16string();
+  return Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
+}
+
+// ---------------------------------------------------------------------------
+// TUnknownWord
+
+TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)) {}
+
+std::u16string TUnknownWord::KeyOf(std::u16string aWord) {
+  auto firstLower = std::find_if(aWord.begin(), aWord.end(), [](char16_t c) { return Platform::IsLower(c); });
+  if (firstLower == aWord.end()) return aWord;
+  for (char16_t& c : aWord) c = Platform::ToLower(c);
+  return aWord;
+}
+
+void TUnknownWord::SetText(const std::u16string& aValue) {
+  if (aValue == FText) return;
+  FText = aValue;
+  FKey.clear();
+}
+
+const std::u16string& TUnknownWord::Key() const {
+  if (FKey.empty()) FKey = KeyOf(FText);
+  return FKey;
+}
+
+void TUnknownWord::Add(const TSegmentData* aSegData) { FData.push_back(aSegData); }
+
+void TUnknownWord::UpdateText(const std::u16string& aWord) {
+  if (aWord != FText) FText = Key();
+}
+
+// ---------------------------------------------------------------------------
+// TUnknownWordList
+
+void TUnknownWordList::Clear() { FList.clear(); }
+
+void TUnknownWordList::BeginBulkInsert() {
+  if (FBulkInsertCount <= 0) FBulkInsertCount = 0;
+  ++FBulkInsertCount;
+}
+
+void TUnknownWordList::EndBulkInsert() {
+  --FBulkInsertCount;
+  if (FBulkInsertCount == 0) Sort();
+}
+
+void TUnknownWordList::Sort() {
+  std::stable_sort(FList.begin(), FList.end(), [](const TEntry& a, const TEntry& b) {
+    return Platform::CompareStringUser(a.Key, b.Key) < 0;
+  });
+}
+
+bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {
+  int32_t low = 0, high = Count() - 1;
+  while (low <= high) {
+    int32_t mid = low + (high - low) / 2;
+    int c = Platform::CompareStringUser(FList[mid].Key, aWord);
+    if (c < 0) {
+      low = mid + 1;
+    } else if (c > 0) {
+      high = mid - 1;
+    } else {
+      aIndex = mid;
+      return true;
+    }
+  }
+  aIndex = low;
+  return false;
+}
+
+TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentData* aSegmentData) {
+  std::u16string key = TUnknownWord::KeyOf(aWord);
+  int32_t index = 0;
+  TUnknownWord* word;
+  if (Find(key, index)) {
+    word = FList[index].Word.get();
+  } else {
+    auto created = std::make_unique<TUnknownWord>(aWord);
+    word = created.get();
+    if (Sorted()) {
+      FList.insert(FList.begin() + index, TEntry{std::move(key), std::move(created)});
+    } else {
+      FList.push_back(TEntry{std::move(key), std::move(created)});
+    }
+  }
+  if (aWord != word->Text()) word->UpdateText(aWord);
+  word->Add(aSegmentData);
+  return word;
+}
+
+bool TUnknownWordList::Add(std::unique_ptr<TUnknownWord>&& aUnknownWord) {
+  if (!aUnknownWord) return false;
+  const std::u16string& key = aUnknownWord->Key();
+  if (!Sorted()) {
+    FList.push_back(TEntry{key, std::move(aUnknownWord)});
+    return true;
+  }
+  int32_t index = 0;
+  if (Find(key, index)) return false;
+  FList.insert(FList.begin() + index, TEntry{key, std::move(aUnknownWord)});
+  return true;
+}
+
+void TUnknownWordList::CheckIndex(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")");
+}
+
+void TUnknownWordList::Delete(int32_t aIndex) {
+  CheckIndex(aIndex);
+  FList.erase(FList.begin() + aIndex);
+}
+
+bool TUnknownWordList::Delete(const std::u16string& aWord) {
+  int32_t index = 0;
+  if (!Find(aWord, index)) return false;
+  FList.erase(FList.begin() + index);
+  return true;
+}
+
+std::unique_ptr<TUnknownWord> TUnknownWordList::Extract(int32_t aIndex) {
+  CheckIndex(aIndex);
+  std::unique_ptr<TUnknownWord> word = std::move(FList[aIndex].Word);
+  FList.erase(FList.begin() + aIndex);
+  return word;
+}
+
+const std::u16string& TUnknownWordList::GetText(int32_t aIndex) const {
+  CheckIndex(aIndex);
+  return FList[aIndex].Key;
+}
+
+TUnknownWord* TUnknownWordList::GetUnknownWord(int32_t aIndex) const {
+  CheckIndex(aIndex);
+  return FList[aIndex].Word.get();
+}

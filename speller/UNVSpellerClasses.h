@@ -1,0 +1,238 @@
+#pragma once
+// The types the check run, the speller and the review dialog share: a segment
+// as the plug-in keeps it, unknown words with the segments they occur in, the
+// sorted list of unknown words keyed by a case-folded form, the speller's
+// exclusion options and the speller interface.
+//
+// How words are keyed here decides which spellings count as one word in the
+// dialog's lists, in the remembered word list and in the host's results.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// One translation segment. Immutable after construction; the check run's
+// segment list owns every instance, everybody else holds plain pointers that
+// stay valid while that list lives.
+class TSegmentData {
+ public:
+  TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget);
+
+  // From the host's segment record (any record with the fields Source,
+  // Target (ANSI text), WSource, WTarget (UTF-16 text) and SegId): each text is
+  // the wide field when it is not null, otherwise the ANSI field decoded from
+  // the system ANSI code page (a null ANSI field gives the empty text).
+  template <class TSegInfo>
+  explicit TSegmentData(const TSegInfo& aSegInfo)
+      : TSegmentData(aSegInfo.SegId, HostText(aSegInfo.WSource, aSegInfo.Source),
+                     HostText(aSegInfo.WTarget, aSegInfo.Target)) {}
+
+  // The host's opaque segment identifier; never dereferenced.
+  void* Id() const { return FId; }
+  const std::u16string& Source() const { return FSource; }
+  const std::u16string& Target() const { return FTarget; }
+
+  // The wide text when not null, else the ANSI text decoded from the system
+  // ANSI code page, else empty.
+  static std::u16string HostText(const char16_t* aWide, const char* aAnsi);
+
+ private:
+  void* FId;
+  std::u16string FSource;
+  std::u16string FTarget;
+};
+
+// ---------------------------------------------------------------------------
+// An unknown word with one segment reference per reported occurrence.
+class TUnknownWord {
+ public:
+  explicit TUnknownWord(std::u16string aText);
+  TUnknownWord(const TUnknownWord&) = delete;
+  TUnknownWord& operator=(const TUnknownWord&) = delete;
+
+  // The key that groups spellings: a word that contains a lower-case letter
+  // (general category Ll) is keyed by its locale-independent lower-case form
+  // (same length; "I" becomes "i", never the dotless i), any other word by
+  // itself, returned without building a new string.
+  static std::u16string KeyOf(std::u16string aWord);
+
+  // The displayed text, also written to the remembered word list. Setting a
+  // different text forgets the cached key.
+  const std::u16string& Text() const { return FText; }
+  void SetText(const std::u16string& aValue);
+
+  // KeyOf(Text), computed on first use and cached.
+  const std::u16string& Key() const;
+
+  // The segments of the reported occurrences in the order of the Add calls;
+  // the same segment once per occurrence; an entry may be null.
+  const std::vector<const TSegmentData*>& Data() const { return FData; }
+  void Add(const TSegmentData* aSegData);
+  // Removes occurrence aIndex from Data (the segment itself is not touched).
+  void DeleteData(int32_t aIndex) { FData.erase(FData.begin() + aIndex); }
+
+  // When aWord differs from Text (exact comparison), the word is shown in its
+  // key form from now on; the cached key stays.
+  void UpdateText(const std::u16string& aWord);
+
+ private:
+  std::u16string FText;
+  std::vector<const TSegmentData*> FData;
+  mutable std::u16string FKey;
+};
+
+// ---------------------------------------------------------------------------
+// The unknown words of a check, owned, sorted by the user locale's collation
+// of their keys (case-sensitive, Platform::CompareStringUser). Adding a key
+// that is already present leaves the list unchanged. An index out of range
+// throws std::out_of_range.
+class TUnknownWordList {
+ public:
+  TUnknownWordList() = default;
+  TUnknownWordList(const TUnknownWordList&) = delete;
+  TUnknownWordList& operator=(const TUnknownWordList&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(FList.size()); }
+
+  // Removes and frees every word.
+  void Clear();
+
+  // Between these calls the list is not kept sorted and Add(aUnknownWord)
+  // appends; the closing call sorts once. Calls nest; an unmatched
+  // EndBulkInsert drives the counter below 0 and the next BeginBulkInsert
+  // starts counting from 0 again.
+  void BeginBulkInsert();
+  void EndBulkInsert();
+
+  // Records one occurrence of aWord in aSegmentData (which may be null): finds
+  // or creates the word under KeyOf(aWord). When aWord is spelled differently
+  // from the word's Text, the word is shown in its key form from then on.
+  // Returns the word.
+  TUnknownWord* Add(const std::u16string& aWord, const TSegmentData* aSegmentData);
+
+  // Inserts the word under its Key without merging. When the key is already
+  // present (sorted list) nothing is inserted, the list does not take the word
+  // and aUnknownWord still owns it; returns whether the list took it.
+  bool Add(std::unique_ptr<TUnknownWord>&& aUnknownWord);
+
+  // Removes entry aIndex and frees its word.
+  void Delete(int32_t aIndex);
+  // Removes and frees the entry whose key is aWord exactly as passed (a key,
+  // not a spelling); returns whether one was found.
+  bool Delete(const std::u16string& aWord);
+
+  // Detaches the word of entry aIndex and removes the entry; the caller owns
+  // the word.
+  std::unique_ptr<TUnknownWord> Extract(int32_t aIndex);
+
+  // Binary search for the key aWord exactly as passed: true with its index, or
+  // false with the index at which it would be inserted.
+  bool Find(const std::u16string& aWord, int32_t& aIndex) const;
+
+  // The key of entry aIndex (not the word's Text).
+  const std::u16string& GetText(int32_t aIndex) const;
+  TUnknownWord* GetUnknownWord(int32_t aIndex) const;
+
+ private:
+  struct TEntry {
+    std::u16string Key;
+    std::unique_ptr<TUnknownWord> Word;
+  };
+  bool Sorted() const { return FBulkInsertCount <= 0; }
+  void CheckIndex(int32_t aIndex) const;
+  void Sort();
+
+  int32_t FBulkInsertCount = 0;
+  std::vector<TEntry> FList;
+};
+
+// ---------------------------------------------------------------------------
+// The speller's exclusion rules; the ordinal is the bit number in a set.
+enum TNVSpellerOption : uint8_t {
+  CNVsoExcludeWordsWithNumbers = 0,           // words that contain digits
+  CNVsoExcludeMixedCase = 1,                  // mixed-case words also in the source text
+  CNVsoExcludeSegmentsWithSimilarSource = 2,  // segments whose target matches the source
+  CNVsoExcludeUppercaseWords = 3,             // words written all in upper case
+  CNVsoExcludeUppercaseWordsInSource = 4,     // upper-case words also in the source text
+  CNVsoExcludeAbbreviations = 5,              // abbreviations
+};
+constexpr int CNVsoCount = 6;
+
+// A set of TNVSpellerOption in one byte: bit n for the option of ordinal n;
+// bits 6 and 7 are always 0.
+class TNVSpellerOptions {
+ public:
+  constexpr TNVSpellerOptions() = default;
+  constexpr TNVSpellerOptions(std::initializer_list<TNVSpellerOption> aOptions) {
+    for (TNVSpellerOption o : aOptions) Include(o);
+  }
+  // The set whose members are the bits 0 to 5 of aBits.
+  static constexpr TNVSpellerOptions FromByte(uint8_t aBits) {
+    TNVSpellerOptions s;
+    s.FBits = static_cast<uint8_t>(aBits & CMask);
+    return s;
+  }
+  constexpr uint8_t ToByte() const { return FBits; }
+
+  constexpr bool Contains(TNVSpellerOption aOption) const { return (FBits >> aOption) & 1u; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr TNVSpellerOptions& Include(TNVSpellerOption aOption) {
+    FBits = static_cast<uint8_t>((FBits | (1u << aOption)) & CMask);
+    return *this;
+  }
+  constexpr TNVSpellerOptions& Exclude(TNVSpellerOption aOption) {
+    FBits = static_cast<uint8_t>(FBits & ~(1u << aOption));
+    return *this;
+  }
+
+  friend constexpr bool operator==(TNVSpellerOptions a, TNVSpellerOptions b) = default;
+  friend constexpr TNVSpellerOptions operator|(TNVSpellerOptions a, TNVSpellerOptions b) {
+    return FromByte(static_cast<uint8_t>(a.FBits | b.FBits));
+  }
+  friend constexpr TNVSpellerOptions operator&(TNVSpellerOptions a, TNVSpellerOptions b) {
+    return FromByte(static_cast<uint8_t>(a.FBits & b.FBits));
+  }
+  friend constexpr TNVSpellerOptions operator-(TNVSpellerOptions a, TNVSpellerOptions b) {
+    return FromByte(static_cast<uint8_t>(a.FBits & ~b.FBits));
+  }
+
+ private:
+  static constexpr uint8_t CMask = (1u << CNVsoCount) - 1;
+  uint8_t FBits = 0;
+};
+static_assert(sizeof(TNVSpellerOptions) == 1);
+
+// ---------------------------------------------------------------------------
+// A dynamic array of UTF-16 strings (suggestions).
+using TStringArray = std::vector<std::u16string>;
+
+// The speller as the check run and the review dialog see it. Shared by
+// reference counting: hold it in a std::shared_ptr (INVSpellerPtr).
+class INVSpeller {
+ public:
+  // Receives the text of one unknown word occurrence.
+  using TWordProc = std::function<void(const std::u16string& aWord)>;
+
+  virtual ~INVSpeller() = default;
+
+  // True when the speller is ready to check; a caller that gets false does
+  // not check at all.
+  virtual bool Enabled() = 0;
+  // Checks the segment's target under aOptions: calls aProc once for every
+  // unknown word occurrence, sets aTotalWords to the number of words examined
+  // and returns the number of occurrences reported (> 0: the segment has
+  // errors).
+  virtual int32_t Check(const TSegmentData& aSegment, TNVSpellerOptions aOptions, int32_t& aTotalWords,
+                        const TWordProc& aProc) = 0;
+  // Replaces aSuggestions with the suggestions for aWord; returns their number.
+  // Costly (a good part of a second per word): call only when the user asks.
+  virtual int32_t GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) = 0;
+  // Reloads the special words and the active addendum files; call before
+  // each pass over the segments.
+  virtual void ReloadSpecialWords() = 0;
+};
+using INVSpellerPtr = std::shared_ptr<INVSpeller>;

@@ -1,0 +1,81 @@
+#pragma once
+// The plug-in's speller for Turkish ("tr_TR") and the user's addendum files.
+//
+// TSpellerSpanish splits a segment's target text into classified tokens,
+// asks the dictionary about each plain word, gives a rejected word further
+// chances (its lower-case form, an abbreviation without its full stop, a match
+// in the source text, the user's exclusion rules, the compound with its
+// neighbours) and reports every word that survives them. Special words and the
+// words of active addendum files never reach the dictionary: the tokenizer
+// turns them into tokens that are not examined.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "lang/UHunSpell.h"
+#include "speller/UAddendumFiles.h"
+#include "speller/UNVSpellerClasses.h"
+
+namespace Vesku::Lang {
+class TVkLSpecialWordList;
+}
+
+class TSpellerSpanish : public INVSpeller {
+ public:
+  // aAddendumFilesList: the caller's addendum list, only read, may be null.
+  // Library and dictionary are taken from the plug-in's folder, the special
+  // words from tr_TR.nvsw beside it. Nothing is loaded here: the dictionary
+  // opens on first use, the special words at the first ReloadSpecialWords.
+  explicit TSpellerSpanish(TVkAddendumFilesList* aAddendumFilesList = nullptr);
+  ~TSpellerSpanish() override;
+  TSpellerSpanish(const TSpellerSpanish&) = delete;
+  TSpellerSpanish& operator=(const TSpellerSpanish&) = delete;
+
+  // True for the whole life of the speller, whether or not the dictionary
+  // can be opened (then every examined word that no rule accepts is reported).
+  bool Enabled() override;
+  int32_t Check(const TSegmentData& aSegment, TNVSpellerOptions aOptions, int32_t& aTotalWords,
+                const TWordProc& aProc) override;
+  // Checks aTarget (with aSource for the rules that look at the source text).
+  int32_t Check(const std::u16string& aSource, const std::u16string& aTarget, TNVSpellerOptions aOptions,
+                int32_t& aTotalWords, const TWordProc& aProc);
+  int32_t GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) override;
+  // Rebuilds the special words from the special-words file and the files of
+  // the active addendums that exist on disk (what is saved, not what is only
+  // in memory).
+  void ReloadSpecialWords() override;
+
+  bool NoDictionary() const { return FNoDictionary; }
+  Vesku::Lang::THunSpell& Dictionary() { return *FDict; }
+  const std::u16string& SpecialWordsFile() const { return FSpecialWordsFile; }
+
+ private:
+  // Whether the dictionary accepts aText (U+2019 read as U+0027). The answers
+  // are remembered for the speller's life: the dictionary never changes.
+  bool Accepts(std::u16string_view aText);
+
+  std::unique_ptr<Vesku::Lang::THunSpell> FDict;
+  std::unique_ptr<Vesku::Lang::TVkLSpecialWordList> FSpecialWords;
+  std::u16string FSpecialWordsFile;
+  TVkAddendumFilesList* FAddendumFiles;
+  bool FNoDictionary = false;
+  // Looked up by string view, without building a key string.
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view aText) const { return std::hash<std::u16string_view>()(aText); }
+  };
+  std::unordered_map<std::u16string, bool, TTextHash, std::equal_to<>> FAnswers;
+};
+
+// Whether the target merely repeats the source: equal after removing the
+// characters up to U+0020 from their ends, or of equal length after that with
+// differences only where neither code unit is a letter or a digit.
+bool IsSimilarText(std::u16string_view aSource, std::u16string_view aTarget);
+
+// Finds aWord in aText case-sensitively as a whole word: an occurrence counts
+// when no letter (of any script) touches it on either side. aPos receives the
+// 1-based position of the first one that counts (0 when none).
+bool FindWholeWord(std::u16string_view aWord, std::u16string_view aText, int32_t& aPos);

@@ -1,0 +1,632 @@
+// The review dialog's states, lists, working modes and results, driven
+// headless through Execute and the dialog's own operations.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ReviewDialogSupport.h"
+#include "common/UBaseAboutBox.h"
+#include "platform/Files.h"
+#include "platform/Shell.h"
+#include "ui/UProgressDialog.h"
+#include "ui/USpellerConfirmOptionsFrame.h"
+
+using namespace ReviewTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+using TDialog = TSpellerConfirmDialog;
+
+namespace {
+
+TDialog& AsDialog(Forms::TCustomForm& aForm) { return dynamic_cast<TDialog&>(aForm); }
+
+class ReviewExecute : public ::testing::Test {
+ protected:
+  TestSupport::TScratch Scratch;
+  TDialogHarness Harness;
+  std::shared_ptr<TFakeSpeller> Speller = std::make_shared<TFakeSpeller>();
+  TUnknownWordList Confirmed, Discarded;
+  TDialog::TOptions Options;
+
+  int32_t Run(const TDialog::TSegmentList& aSegments) {
+    return TDialog::Execute(nullptr, Options, aSegments, &Confirmed, &Discarded, Speller);
+  }
+};
+
+}  // namespace
+
+TEST_F(ReviewExecute, EmptyRunStillShowsTheDialogAndOkGivesEmptyLists) {
+  const auto segments = Targets({});
+  Harness.OnModal = [](Forms::TCustomForm& f) {
+    auto& d = AsDialog(f);
+    EXPECT_EQ(d.WordListView->ItemCount(), 0);
+    EXPECT_EQ(d.ExcludedListBox->Count(), 0);
+    d.CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_EQ(Harness.ModalCount, 1);
+  EXPECT_EQ(Confirmed.Count(), 0);
+  EXPECT_EQ(Discarded.Count(), 0);
+}
+
+TEST_F(ReviewExecute, OkInDiscardModeWithoutMovesConfirmsEveryWord) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa beta", u"beta gama"});
+  Harness.OnModal = [](Forms::TCustomForm& f) {
+    auto& d = AsDialog(f);
+    // Most frequent first in the False Alarms mode.
+    EXPECT_EQ(LeftWords(d).front(), u"beta");
+    d.CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"alfa", u"beta", u"gama"));
+  EXPECT_EQ(Confirmed.GetUnknownWord(1)->Data().size(), 2u);
+  EXPECT_EQ(Discarded.Count(), 0);
+}
+
+TEST_F(ReviewExecute, OkInAcceptModeWithoutMovesConfirmsNothing) {
+  Speller->AllUnknown = true;
+  Options.WorkingMode = TDialog::wmAccept;
+  const auto segments = Targets({u"alfa beta", u"beta gama"});
+  Harness.OnModal = [](Forms::TCustomForm& f) {
+    auto& d = AsDialog(f);
+    EXPECT_EQ(LeftWords(d).back(), u"beta");  // least frequent first
+    d.CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_EQ(Confirmed.Count(), 0);
+  EXPECT_EQ(Discarded.Count(), 0);
+}
+
+TEST_F(ReviewExecute, MovedWordsLandInTheListOfTheirMode) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa beta gama"});
+  for (auto mode : {TDialog::wmDiscard, TDialog::wmAccept}) {
+    SCOPED_TRACE(int(mode));
+    Options.WorkingMode = mode;
+    // The caller's lists bring the words of the last review; start afresh.
+    Confirmed.Clear();
+    Discarded.Clear();
+    Harness.OnModal = [](Forms::TCustomForm& f) {
+      auto& d = AsDialog(f);
+      d.DiscardWord(u"beta");
+      d.CloseButton->Click();
+    };
+    EXPECT_EQ(Run(segments), 1);
+    if (mode == TDialog::wmDiscard) {
+      EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"alfa", u"gama"));
+      EXPECT_THAT(ListTexts(Discarded), ElementsAre(u"beta"));
+    } else {
+      EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"beta"));
+      EXPECT_EQ(Discarded.Count(), 0);
+    }
+    EXPECT_EQ(Options.WorkingMode, mode);
+  }
+}
+
+TEST_F(ReviewExecute, OkWritesTheOptionsBackAndCancelLeavesThemAlone) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa beta"});
+  Options.Speller = TNVSpellerOptions::FromByte(0x21);
+  auto change = [](Forms::TCustomForm& f) {
+    auto& d = AsDialog(f);
+    d.DiscardWord(u"alfa");
+    d.ActionLayoutSwapWorkingMode->Execute();
+    d.ActionLayoutIncFontSize->Execute();
+  };
+
+  Harness.OnModal = [&](Forms::TCustomForm& f) {
+    change(f);
+    AsDialog(f).CancelButton->Click();
+  };
+  Discarded.Add(u"kept", nullptr);
+  EXPECT_EQ(Run(segments), 2);
+  EXPECT_EQ(Options.WorkingMode, TDialog::wmDiscard);
+  EXPECT_EQ(Options.Speller, TNVSpellerOptions::FromByte(0x21));
+  EXPECT_THAT(ListTexts(Discarded), ElementsAre(u"kept"));
+
+  Harness.OnModal = [&](Forms::TCustomForm& f) {
+    change(f);
+    AsDialog(f).CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_EQ(Options.WorkingMode, TDialog::wmAccept);
+  EXPECT_EQ(Options.Speller, TNVSpellerOptions::FromByte(0x21));
+  // "alfa" was a false alarm; after the switch it stays one, so only "beta"
+  // (now in the right-hand list) is a real misspelling.
+  EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"beta"));
+}
+
+TEST_F(ReviewExecute, ClosingWithoutAButtonIsCancel) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa"});
+  Harness.OnModal = [](Forms::TCustomForm& f) { f.Close(); };
+  EXPECT_EQ(Run(segments), 2);
+  Harness.OnModal = nullptr;  // a driver that does nothing
+  EXPECT_EQ(Run(segments), 2);
+}
+
+TEST_F(ReviewExecute, NoUsableSpellerReturnsCancelWithoutShowingTheDialog) {
+  const auto segments = Targets({u"alfa"});
+  Confirmed.Add(u"old", nullptr);
+  Speller->IsEnabled = false;
+  EXPECT_EQ(Run(segments), 2);
+  Speller = nullptr;
+  EXPECT_EQ(Run(segments), 2);
+  EXPECT_EQ(Harness.ModalCount, 0);
+  EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"old"));
+}
+
+TEST_F(ReviewExecute, CancelInTheProgressWindowStopsTheRunAndDestroysTheWindow) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"a", u"b", u"c", u"d"});
+  new TProgressDialog(nullptr);  // the check run's window; Execute destroys it
+  ASSERT_NE(ProgressDialog, nullptr);
+  Speller->AfterCheck = [](int aIndex) {
+    if (aIndex == 1) ProgressDialog->SetUserCancel(true);
+  };
+  EXPECT_EQ(Run(segments), 2);
+  EXPECT_EQ(Speller->CheckCount, 2);  // stops after the current segment
+  EXPECT_EQ(Harness.ModalCount, 0);
+  EXPECT_EQ(ProgressDialog, nullptr);
+}
+
+TEST_F(ReviewExecute, TheProgressWindowIsGoneBeforeTheDialogShows) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"a b"});
+  new TProgressDialog(nullptr);
+  bool progressDuringReview = true;
+  Harness.OnModal = [&](Forms::TCustomForm& f) {
+    progressDuringReview = ProgressDialog != nullptr;
+    AsDialog(f).CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_FALSE(progressDuringReview);
+  EXPECT_EQ(Confirmed.Count(), 2);
+}
+
+TEST_F(ReviewExecute, RememberedFalseAlarmsReturnToTheRightHandList) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa Beta gama"});
+  Discarded.Add(u"Beta", nullptr);
+  Discarded.Add(u"gone", nullptr);  // not found again: not shown
+  Discarded.Add(u"ALFA", nullptr);  // other letter case: no match
+  Harness.OnModal = [](Forms::TCustomForm& f) {
+    auto& d = AsDialog(f);
+    EXPECT_THAT(RightWords(d), ElementsAre(u"Beta"));
+    EXPECT_THAT(AsSet(LeftWords(d)), UnorderedElementsAre(u"alfa", u"gama"));
+    d.CloseButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 1);
+  EXPECT_THAT(ListTexts(Discarded), ElementsAre(u"Beta"));
+  EXPECT_EQ(Discarded.GetUnknownWord(0)->Data().size(), 1u);
+  EXPECT_NE(Discarded.GetUnknownWord(0)->Data()[0], nullptr);
+}
+
+// ---- the dialog's own operations ---------------------------------------------------------------------
+
+class ReviewDialog : public ::testing::Test {
+ protected:
+  TDialogHarness Harness;
+  TOpenDialog Open;
+  TDialog& D() { return Open.D(); }
+  void OpenWith(std::vector<std::u16string> aTargets, TDialog::TWorkingMode aMode = TDialog::wmDiscard) {
+    Open.SegmentList = Targets(aTargets);
+    Open.Speller->AllUnknown = true;
+    Open.Options.WorkingMode = aMode;
+    Open.Open();
+  }
+};
+
+TEST_F(ReviewDialog, SwitchingModesTwiceReturnsEveryWordToItsSide) {
+  OpenWith({u"delta alfa charlie bravo echo"});
+  D().DiscardWord(u"echo");
+  D().DiscardWord(u"bravo");
+  const auto left = AsSet(LeftWords(D()));
+
+  D().SetWorkingMode(TDialog::wmAccept);
+  EXPECT_THAT(RightWords(D()), ElementsAre(u"alfa", u"charlie", u"delta"));
+  EXPECT_THAT(AsSet(LeftWords(D())), UnorderedElementsAre(u"bravo", u"echo"));
+  EXPECT_EQ(D().WordListView->ItemCount(), 2);
+
+  D().SetWorkingMode(TDialog::wmDiscard);
+  EXPECT_THAT(RightWords(D()), ElementsAre(u"bravo", u"echo"));
+  EXPECT_EQ(AsSet(LeftWords(D())), left);
+  // Unsorted until the next sort: the right-hand list's alphabetical order.
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"alfa", u"charlie", u"delta"));
+  EXPECT_THAT(SelectedRows(*D().WordListView), ElementsAre(0));
+  EXPECT_EQ(D().WordListView->ItemFocused(), 0);
+  EXPECT_EQ(D().ExcludedListBox->ItemIndex(), 0);
+}
+
+TEST_F(ReviewDialog, SwitchingModesWithAnEmptyRightHandListMovesNothing) {
+  OpenWith({u"alfa beta"});
+  const auto before = LeftWords(D());
+  D().SetWorkingMode(TDialog::wmAccept);
+  EXPECT_EQ(LeftWords(D()), before);
+  EXPECT_EQ(D().ExcludedListBox->Count(), 0);
+}
+
+TEST_F(ReviewDialog, TheModeCommandSwitchesAndTellsTheUser) {
+  OpenWith({u"alfa"});
+  D().ActionLayoutSwapWorkingMode->Execute();
+  EXPECT_EQ(D().WorkingMode(), TDialog::wmAccept);
+  D().ActionLayoutSwapWorkingMode->Execute();
+  EXPECT_EQ(D().WorkingMode(), TDialog::wmDiscard);
+  ASSERT_EQ(Harness.Messages.size(), 2u);
+  EXPECT_EQ(Harness.Messages[0].Text,
+            u"You are now in Real Misspellings mode.\nPlease move to the Real Misspellings list box all words that "
+            u"are spelling errors.");
+  EXPECT_EQ(Harness.Messages[1].Text,
+            u"You are now in False Alarms mode.\nPlease move to the False Alarms list box all words that are not "
+            u"spelling errors.");
+  EXPECT_EQ(Harness.Messages[0].Caption, u"Vesku Norvix SpellChecker");
+  EXPECT_EQ(Harness.Messages[0].Flags, Platform::MB_OK | Platform::MB_ICONINFORMATION);
+}
+
+TEST_F(ReviewDialog, RightHandCaptionFollowsTheModeAndShortensWhenNarrow) {
+  OpenWith({u"alfa"});
+  EXPECT_EQ(D().ExcludedLabel->Caption(), u"&False Alarms");
+  D().SetWorkingMode(TDialog::wmAccept);
+  EXPECT_EQ(D().ExcludedLabel->Caption(), u"Real &Misspellings");
+
+  D().ExcludedListBox->SetWidth(D().ExcludedLabel->Width() - 1);
+  D().UpdateExcludedCaption();
+  EXPECT_EQ(D().ExcludedLabel->Caption(), u"&Misspellings");
+  D().SetWorkingMode(TDialog::wmDiscard);
+  D().ExcludedListBox->SetWidth(10);
+  D().UpdateExcludedCaption();
+  EXPECT_EQ(D().ExcludedLabel->Caption(), u"&False Al.");
+}
+
+TEST_F(ReviewDialog, ContextMenuCaptionsReadRightInEachMode) {
+  OpenWith({u"alfa"});
+  auto captions = [this] {
+    return std::vector<std::u16string>{D().miWordListDiscardSelection->Caption(), D().miWordListDiscardAll->Caption(),
+                                       D().miWordListDiscard->Caption(), D().miExcludedAcceptSelection->Caption(),
+                                       D().miExcludedAcceptAll->Caption(), D().miExcludedAccept->Caption()};
+  };
+  const std::vector<std::u16string> discard{u"Discard Selected Words", u"Discard All Words", u"Discard",
+                                            u"Accept Selected Words",  u"Accept All Words",  u"Accept"};
+  EXPECT_EQ(captions(), discard);
+  EXPECT_TRUE(D().miWordListDiscard->Visible());
+
+  D().SetWorkingMode(TDialog::wmAccept);
+  EXPECT_EQ(captions(), (std::vector<std::u16string>{u"Confirm Selected Words", u"Confirm All Words", u"Confirm",
+                                                     u"Unconfirm Selected Words", u"Unconfirm All Words",
+                                                     u"Unconfirm"}));
+  EXPECT_FALSE(D().miWordListDiscard->Visible());
+  EXPECT_FALSE(D().ActionDiscardUpper->Visible());
+  EXPECT_FALSE(D().ActionDiscardUpperInSource->Visible());
+  EXPECT_FALSE(D().ActionDiscardAbbreviations->Visible());
+  EXPECT_TRUE(D().ActionAcceptUpper->Visible());
+
+  D().SetWorkingMode(TDialog::wmDiscard);
+  EXPECT_EQ(captions(), discard);
+  EXPECT_TRUE(D().ActionDiscardUpper->Visible());
+}
+
+TEST_F(ReviewDialog, IsDiscardedNeedsTheExactLetterCase) {
+  OpenWith({u"Nato NATO nato2 alfa"});
+  D().DiscardWord(u"NATO");
+  D().DiscardWord(u"nato2");
+  int32_t index = 99;
+  EXPECT_TRUE(D().IsDiscarded(u"NATO", index));
+  EXPECT_EQ(D().ExcludedListBox->Items()[index], u"NATO");
+  EXPECT_FALSE(D().IsDiscarded(u"Nato", index));
+  EXPECT_EQ(index, -1);
+  EXPECT_FALSE(D().IsDiscarded(u"", index));
+  EXPECT_FALSE(D().IsDiscarded(u"zulu"));
+
+  D().AcceptWord(u"nato");  // only "NATO" stands there: nothing moves
+  EXPECT_EQ(D().ExcludedListBox->Count(), 2);
+  D().AcceptWord(u"NATO");
+  EXPECT_THAT(RightWords(D()), ElementsAre(u"nato2"));
+  EXPECT_EQ(LeftWords(D()).back(), u"NATO");
+}
+
+TEST_F(ReviewDialog, MovesIgnoreIndexesOutOfRangeAndKeepTheViewCount) {
+  OpenWith({u"alfa beta"});
+  D().MoveToExcluded(-1);
+  D().MoveToExcluded(2);
+  D().MoveFromExcluded(0);
+  EXPECT_EQ(D().WordListView->ItemCount(), 2);
+  D().MoveToExcluded(1);
+  EXPECT_EQ(D().WordListView->ItemCount(), 1);
+  EXPECT_EQ(D().ExcludedListBox->Count(), 1);
+  EXPECT_TRUE(D().ExcludedListBox->Selected(0));
+  D().MoveFromExcluded(0);
+  EXPECT_EQ(D().WordListView->ItemCount(), 2);
+  EXPECT_EQ(D().ExcludedListBox->Count(), 0);
+}
+
+TEST_F(ReviewDialog, IndexOfTextIsExactAndFindsTheFirst) {
+  TDialog::TUnknownWordSortedList list([](const TUnknownWord*, const TUnknownWord*) { return 0; });
+  TUnknownWord a(u"Nato"), b(u"nato"), c(u"Nato");
+  list.Add(&a);
+  list.Add(&b);
+  list.Add(&c);
+  EXPECT_EQ(list.IndexOfText(u"nato"), 1);
+  EXPECT_EQ(list.IndexOfText(u"Nato"), 0);
+  EXPECT_EQ(list.IndexOfText(u"NATO"), -1);
+  EXPECT_THROW(list.Delete(3), std::out_of_range);
+}
+
+TEST_F(ReviewDialog, SortOrderFollowsColumnAndDirection) {
+  OpenWith({u"bravo alfa alfa charlie charlie charlie"});
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"charlie", u"alfa", u"bravo"));  // count, descending
+  D().FSortDesc = false;
+  D().SortUnknownWords();
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"bravo", u"alfa", u"charlie"));
+  D().FSortCol = TDialog::LsWord;
+  D().SortUnknownWords();
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"alfa", u"bravo", u"charlie"));
+  D().FSortDesc = true;
+  D().SortUnknownWords();
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"charlie", u"bravo", u"alfa"));
+}
+
+TEST_F(ReviewDialog, FontSizeCommandsStayBetweenEightAndFourteen) {
+  OpenWith({u"alfa"});
+  D().FormActivate(&D());
+  EXPECT_EQ(D().Font().Size(), 10);
+  for (int i = 0; i < 10; ++i) D().ActionLayoutIncFontSize->Execute();
+  EXPECT_EQ(D().Font().Size(), 14);
+  for (int i = 0; i < 10; ++i) D().ActionLayoutDecFontSize->Execute();
+  EXPECT_EQ(D().Font().Size(), 8);
+}
+
+TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
+  OpenWith({u"alfa"});
+  for (int size : {8, 12, 10}) {
+    SCOPED_TRACE(size);
+    const int32_t listBottom = D().WordListView->Top() + D().WordListView->Height();
+    D().SetFontSize(size);
+    EXPECT_EQ(D().Label1->Top(), D().OptionsFrame->Top() + D().OptionsFrame->Height() + 8);
+    EXPECT_EQ(D().ExcludedLabel->Top(), D().Label1->Top());
+    EXPECT_EQ(D().WordListView->Top(), D().Label1->Top() + D().Label1->Height() + 3);
+    EXPECT_EQ(D().WordListView->Top() + D().WordListView->Height(), listBottom);
+    EXPECT_EQ(D().ExcludedListBox->Top(), D().WordListView->Top());
+    EXPECT_EQ(D().DiscardButton->Top(), D().WordListView->Top());
+    EXPECT_EQ(D().AcceptMenuButton->Top(), D().WordListView->Top() + 32);
+    EXPECT_EQ(D().SegmentCountLabel->Left(), D().CurrentSegmentEdit->Left() + D().CurrentSegmentEdit->Width() +
+                                                 D().CurrentSegmentUpDown->Width() + 8);
+    EXPECT_EQ(D().TargetSegmentEdit->DefaultFormat().Style, Forms::TFontStyles{});
+  }
+}
+
+TEST_F(ReviewDialog, ActivationSelectsTheFirstRowsAndFocusesTheWordList) {
+  OpenWith({u"alfa beta gama"});
+  D().DiscardWord(u"gama");
+  D().WordListView->ClearSelection();
+  D().FormActivate(&D());
+  EXPECT_THAT(SelectedRows(*D().WordListView), ElementsAre(0));
+  EXPECT_EQ(D().WordListView->ItemFocused(), 0);
+  EXPECT_TRUE(D().ExcludedListBox->Selected(0));
+  EXPECT_EQ(D().ActiveControl(), D().WordListView);
+}
+
+TEST_F(ReviewDialog, HelpOpensThePageBesideTheLibrary) {
+  static std::vector<std::string> started;
+  started.clear();
+  Platform::SetProcessStarter([](const std::string& aProgram, const std::vector<std::string>& aArgs) {
+    started.push_back(aProgram);
+    for (const auto& arg : aArgs) started.push_back(arg);
+    return true;
+  });
+  OpenWith({u"alfa"});
+  D().ActionHelpHelp->Execute();
+  Platform::SetProcessStarter(nullptr);
+  ASSERT_FALSE(started.empty());
+  EXPECT_THAT(started.back(), ::testing::EndsWith("/NorvixSpellerHelp.html"));
+}
+
+TEST(ReviewHelp, ThePageIsCopiedBesideThePlugin) {
+  EXPECT_TRUE(Platform::FileExists(PluginDir() + "/NorvixSpellerHelp.html"));
+}
+
+// ---- the form design ---------------------------------------------------------------------------------
+
+TEST_F(ReviewDialog, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
+  OpenWith({});
+  struct TRow {
+    Forms::TAction* TDialog::*Action;
+    const char16_t* Caption;
+    const char16_t* Category;
+    Forms::TShortCut ShortCut;
+  };
+  using namespace Forms;
+  const TRow rows[] = {
+      {&TDialog::ActionDiscardSelection, u"Selected Words", u"Discard", 0},
+      {&TDialog::ActionDiscardMenu, u"\u25BC", u"Discard", 0},
+      {&TDialog::ActionDiscardAll, u"All Words", u"Discard", 0},
+      {&TDialog::ActionDiscardUpper, u"UPPERCASE Words", u"Discard", 0},
+      {&TDialog::ActionDiscardUpperInSource, u"UPPERCASE Words also in Source", u"Discard", 0},
+      {&TDialog::ActionDiscardAbbreviations, u"Abbreviations", u"Discard", 0},
+      {&TDialog::ActionDiscardCopy, u"Copy to Clipboard", u"Discard", 0},
+      {&TDialog::ActionDiscardOpenMSWord, u"Open in MS Word", u"Discard", 0},
+      {&TDialog::ActionDiscardOpenMSExcel, u"Open in MS Excel", u"Discard", 0},
+      {&TDialog::ActionAcceptSelection, u"Selected Words", u"Accept", 0},
+      {&TDialog::ActionAcceptAll, u"All Words", u"Accept", 0},
+      {&TDialog::ActionAcceptMenu, u"\u25BC", u"Accept", 0},
+      {&TDialog::ActionAcceptUpper, u"UPPERCASE Words", u"Accept", 0},
+      {&TDialog::ActionAcceptUpperInSource, u"UPPERCASE Words also in Source", u"Accept", 0},
+      {&TDialog::ActionAcceptAbbreviations, u"Abbreviations", u"Accept", 0},
+      {&TDialog::ActionAcceptCopy, u"Copy to Clipboard", u"Accept", 0},
+      {&TDialog::ActionAcceptOpenMSWord, u"Open in MS Word", u"Accept", 0},
+      {&TDialog::ActionAcceptOpenMSExcel, u"Open in MS Excel", u"Accept", 0},
+      {&TDialog::ActionInstancePrevious, u"Previous Instance", u"Instance", scCtrl | VK_DOWN},
+      {&TDialog::ActionInstanceNext, u"Next Instance", u"Instance", scCtrl | VK_UP},
+      {&TDialog::ActionLayoutIncFontSize, u"Enlarge Font", u"Layout", scCtrl | 'B'},
+      {&TDialog::ActionLayoutDecFontSize, u"Reduce Font", u"Layout", scCtrl | 'S'},
+      {&TDialog::ActionLayoutSwapWorkingMode, u"Change Working Mode", u"Layout", scCtrl | 'M'},
+      {&TDialog::ActionSpellerCheck, u"Check", u"Speller", VK_F5},
+      {&TDialog::ActionManageAddendums, u"Manage Addendums...", u"Speller", 0},
+      {&TDialog::ActionAddendumsDir, u"Set Addendum Folder...", u"Speller", 0},
+      {&TDialog::ActionHelpHelp, u"Help", u"Help", VK_F1},
+      {&TDialog::ActionHelpAbout, u"About...", u"Help", 0},
+  };
+  EXPECT_EQ(D().MainActionList->ActionCount(), static_cast<int32_t>(std::size(rows)));
+  for (const auto& row : rows) {
+    const TAction* action = D().*(row.Action);
+    SCOPED_TRACE(std::string(action->Name().begin(), action->Name().end()));
+    EXPECT_EQ(action->Caption(), row.Caption);
+    EXPECT_EQ(action->Category(), row.Category);
+    EXPECT_EQ(action->ShortCut(), row.ShortCut);
+  }
+}
+
+namespace {
+// A menu as text: action captions or own captions, "-" for lines, "{...}" for submenus.
+std::u16string MenuText(const Forms::TMenuItem* aItem) {
+  std::u16string text;
+  for (int32_t i = 0; i < aItem->Count(); ++i) {
+    const Forms::TMenuItem* item = aItem->Items(i);
+    if (!text.empty()) text += u", ";
+    text += item->Caption();
+    if (item->Count() > 0) text += u" {" + MenuText(item) + u"}";
+  }
+  return text;
+}
+}  // namespace
+
+TEST_F(ReviewDialog, MenusHoldTheirItemsInOrder) {
+  OpenWith({});
+  EXPECT_EQ(MenuText(D().DiscardPopup->Items()),
+            u"Selected Words, All Words, -, UPPERCASE Words, UPPERCASE Words also in Source, Abbreviations");
+  EXPECT_EQ(MenuText(D().AcceptPopup->Items()),
+            u"Selected Words, All Words, -, UPPERCASE Words, UPPERCASE Words also in Source, Abbreviations, -");
+  EXPECT_EQ(MenuText(D().MainPopup->Items()),
+            u"Previous Instance, Next Instance, -, Enlarge Font, Reduce Font, -, Change Working Mode");
+  EXPECT_EQ(MenuText(D().WordListPopup->Items()),
+            u"Discard Selected Words, Discard All Words, Discard {UPPERCASE Words, UPPERCASE Words also in Source, "
+            u"Abbreviations}, -, Previous Instance, Next Instance, -, Export {Open in MS Word, Open in MS Excel, -, "
+            u"Copy to Clipboard}, Settings {Enlarge Font, Reduce Font, -, Change Working Mode, -, Set Addendum "
+            u"Folder...}, -, Manage Addendums...");
+  EXPECT_EQ(MenuText(D().ExcludedPopup->Items()),
+            u"Accept Selected Words, Accept All Words, Accept {UPPERCASE Words, UPPERCASE Words also in Source, "
+            u"Abbreviations}, -, Previous Instance, Next Instance, -, Export {Open in MS Word, Open in MS Excel, -, "
+            u"Copy to Clipboard}, Settings {Enlarge Font, Reduce Font, -, Change Working Mode, -, Set Addendum "
+            u"Folder...}, -, Manage Addendums...");
+  EXPECT_EQ(MenuText(D().MainMenu->Items()),
+            u"Addendums {Manage Addendums...}, Settings {Change Working Mode, Set Addendum Folder...}, Help {Help, "
+            u"About...}");
+  EXPECT_EQ(D().Menu(), D().MainMenu);
+  EXPECT_EQ(D().PopupMenu(), D().MainPopup);
+  EXPECT_EQ(D().WordListView->PopupMenu(), D().WordListPopup);
+  EXPECT_EQ(D().ExcludedListBox->PopupMenu(), D().ExcludedPopup);
+}
+
+TEST_F(ReviewDialog, ControlsHaveTheirDesignSettings) {
+  OpenWith({});
+  using namespace Forms;
+  EXPECT_EQ(D().Constraints().MinWidth, 540);
+  EXPECT_EQ(D().Constraints().MinHeight, 360);
+  EXPECT_EQ(D().BorderIcons(), (TBorderIcons{biSystemMenu, biMaximize}));
+  EXPECT_EQ(D().Position(), poOwnerFormCenter);
+  // 80 % of the (headless 1280x1024) desktop.
+  EXPECT_EQ(D().Width(), 1024);
+  EXPECT_EQ(D().Height(), 819);
+  EXPECT_EQ(D().CloseButton->Caption(), u"OK");
+  EXPECT_TRUE(D().CloseButton->Default());
+  EXPECT_EQ(D().CloseButton->ModalResult(), mrOk);
+  EXPECT_EQ(D().CancelButton->Caption(), u"Cancel");
+  EXPECT_TRUE(D().CancelButton->Cancel());
+  EXPECT_EQ(D().CancelButton->ModalResult(), mrCancel);
+  EXPECT_EQ(D().HelpButton->Action(), D().ActionHelpHelp);
+  EXPECT_EQ(D().AboutButton->Action(), D().ActionHelpAbout);
+  EXPECT_EQ(D().RightPanel->Align(), alRight);
+  EXPECT_EQ(D().RightPanel->Width(), 80);
+  EXPECT_EQ(D().SegmentPanel->Align(), alBottom);
+  EXPECT_EQ(D().MainSplitter->MinSize(), 120);
+
+  EXPECT_TRUE(D().WordListView->OwnerData());
+  EXPECT_TRUE(D().WordListView->MultiSelect());
+  EXPECT_TRUE(D().WordListView->RowSelect());
+  EXPECT_FALSE(D().WordListView->HideSelection());
+  ASSERT_EQ(D().WordListView->ColumnCount(), 3);
+  EXPECT_EQ(D().WordListView->Columns(0)->Caption(), u"Word");
+  EXPECT_EQ(D().WordListView->Columns(0)->MinWidth(), 60);
+  EXPECT_EQ(D().WordListView->Columns(1)->Caption(), u"Instances");
+  EXPECT_EQ(D().WordListView->Columns(1)->Alignment(), taRightJustify);
+  EXPECT_EQ(D().WordListView->Columns(1)->MinWidth(), 40);
+  EXPECT_EQ(D().WordListView->Columns(2)->Caption(), u"Sample");
+  EXPECT_TRUE(D().WordListView->Columns(2)->AutoSize());
+  EXPECT_EQ(D().Label1->FocusControl(), D().WordListView);
+  EXPECT_EQ(D().Label1->Caption(), u"&Unknown Words");
+
+  EXPECT_EQ(D().DiscardButton->Caption(), u"\u25BA");
+  EXPECT_EQ(D().DiscardButton->Font().Name(), u"Arial");
+  EXPECT_EQ(D().DiscardButton->Font().Height(), 19);
+  EXPECT_EQ(D().DiscardButton->Action(), D().ActionDiscardSelection);
+  EXPECT_FALSE(D().DiscardButton->TabStop());
+  EXPECT_EQ(D().AcceptButton->Caption(), u"\u25C4");
+  EXPECT_EQ(D().DiscardMenuButton->Caption(), u"\u25BC");
+  EXPECT_EQ(D().DiscardMenuButton->Font().Height(), 8);
+  EXPECT_EQ(D().DiscardMenuButton->Left(), D().DiscardButton->Left() + 25);
+  EXPECT_EQ(D().AcceptButton->Top(), D().DiscardButton->Top() + 32);
+  EXPECT_EQ(D().DiscardButton->Width(), 25);
+  EXPECT_EQ(D().DiscardMenuButton->Width(), 17);
+  EXPECT_LT(D().WordListView->Left() + D().WordListView->Width(), D().DiscardButton->Left());
+  EXPECT_LT(D().DiscardMenuButton->Left() + 17, D().ExcludedListBox->Left());
+
+  EXPECT_EQ(D().ExcludedListBox->Width(), 140);
+  EXPECT_EQ(D().ExcludedListBox->Anchors(), (TAnchors{akTop, akRight, akBottom}));
+  EXPECT_TRUE(D().ExcludedListBox->Sorted());
+  EXPECT_TRUE(D().ExcludedListBox->MultiSelect());
+  EXPECT_EQ(D().ExcludedLabel->FocusControl(), D().ExcludedListBox);
+  EXPECT_EQ(D().OptionsFrame->Anchors(), (TAnchors{akLeft, akTop, akRight}));
+
+  EXPECT_EQ(D().Label3->Caption(), u"&Instance");
+  EXPECT_EQ(D().Label3->FocusControl(), D().CurrentSegmentEdit);
+  EXPECT_EQ(D().CurrentSegmentUpDown->Associate(), D().CurrentSegmentEdit);
+  EXPECT_EQ(D().CurrentSegmentEdit->Alignment(), taRightJustify);
+  EXPECT_TRUE(D().SourceSegmentEdit->ReadOnly());
+  EXPECT_EQ(D().TargetSegmentEdit->ScrollBars(), ssVertical);
+  ASSERT_EQ(D().MainStatusBar->PanelCount(), 1);
+  EXPECT_EQ(D().MainStatusBar->Panels(0)->Width(), 50);
+  EXPECT_FALSE(D().MainProgressBar->Visible());
+}
+
+TEST_F(ReviewDialog, GrowingTheWindowStretchesTheWordListAndMovesTheRightHandList) {
+  OpenWith({u"alfa"});
+  const int32_t listWidth = D().WordListView->Width();
+  const int32_t boxLeft = D().ExcludedListBox->Left();
+  const int32_t boxRightGap = D().WordListPanel->Width() - boxLeft;
+  D().SetWidth(D().Width() + 100);
+  EXPECT_EQ(D().WordListView->Width(), listWidth + 100);
+  EXPECT_EQ(D().ExcludedListBox->Left(), boxLeft + 100);
+  EXPECT_EQ(D().WordListPanel->Width() - D().ExcludedListBox->Left(), boxRightGap);
+  EXPECT_EQ(D().ExcludedListBox->Width(), 140);
+}
+
+TEST_F(ReviewExecute, AboutOpensOverTheDialogAndLeavesItsStateAlone) {
+  Speller->AllUnknown = true;
+  const auto segments = Targets({u"alfa beta gama"});
+  std::vector<std::string> shown;
+  int32_t fontAfterAbout = 0;
+  std::vector<int32_t> selectedAfterAbout;
+  Harness.OnModal = [&](Forms::TCustomForm& f) {
+    if (auto* about = dynamic_cast<Vesku::Common::TBaseAboutDialog*>(&f)) {
+      shown.push_back("about");
+      about->OkButton->Click();
+      return;
+    }
+    auto& d = AsDialog(f);
+    shown.push_back("review");
+    EXPECT_EQ(d.Font().Size(), 10);  // set on activation
+    d.ActionLayoutIncFontSize->Execute();
+    d.WordListView->ClearSelection();
+    d.WordListView->SetSelected(2, true);
+    d.WordListView->SetItemFocused(2);
+    d.ActionHelpAbout->Execute();
+    fontAfterAbout = d.Font().Size();
+    selectedAfterAbout = SelectedRows(*d.WordListView);
+    d.CancelButton->Click();
+  };
+  EXPECT_EQ(Run(segments), 2);
+  EXPECT_THAT(shown, ElementsAre("review", "about"));
+  // Coming back from the About box keeps the user's font size and row.
+  EXPECT_EQ(fontAfterAbout, 11);
+  EXPECT_THAT(selectedAfterAbout, ElementsAre(2));
+}

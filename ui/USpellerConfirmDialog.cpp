@@ -1,0 +1,614 @@
+// The review dialog: lifetime, the two lists and their invariants, the
+// working modes, the results, the check runs and the statistics line, the font
+// size and the help commands.
+#include "ui/USpellerConfirmDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "common/UBaseAboutBox.h"
+#include "common/UVersionInfo.h"
+#include "forms/Application.h"
+#include "platform/Folders.h"
+#include "platform/Locale.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "platform/Time.h"
+#include "ui/UProgressDialog.h"
+#include "ui/USpellerConfirmOptionsFrame.h"
+
+using namespace Forms;
+
+namespace {
+
+constexpr char16_t CMessageCaption[] = u"Vesku Norvix SpellChecker";
+// The user help beside the plug-in (the build copies it there).
+constexpr char CHelpFileName[] = "NorvixSpellerHelp.html";
+
+std::u16string IntToStr(long long aValue) {
+  const std::string s = std::to_string(aValue);
+  return std::u16string(s.begin(), s.end());
+}
+
+// Destroys the shared progress window, if any, and clears the reference.
+void FreeProgressDialog() {
+  TProgressDialog* dialog = ProgressDialog;
+  ProgressDialog = nullptr;
+  delete dialog;
+}
+
+// Ends a begin-update pair when the scope is left, also by an error.
+template <class T>
+class TUpdateGuard {
+ public:
+  explicit TUpdateGuard(T* aTarget) : FTarget(aTarget) { FTarget->BeginUpdate(); }
+  ~TUpdateGuard() { End(); }
+  void End() {
+    if (FTarget) FTarget->EndUpdate();
+    FTarget = nullptr;
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  T* FTarget;
+};
+
+bool SameTextAscii(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- TUnknownWordSortedList ------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::TUnknownWordSortedList::Delete(int32_t aIndex) {
+  if (aIndex < 0 || aIndex >= Count()) throw std::out_of_range("TUnknownWordSortedList::Delete: index out of range");
+  FItems.erase(FItems.begin() + aIndex);
+}
+
+int32_t TSpellerConfirmDialog::TUnknownWordSortedList::IndexOf(const TUnknownWord* aWord) const {
+  auto it = std::find(FItems.begin(), FItems.end(), aWord);
+  return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
+}
+
+int32_t TSpellerConfirmDialog::TUnknownWordSortedList::Remove(const TUnknownWord* aWord) {
+  const int32_t i = IndexOf(aWord);
+  if (i >= 0) FItems.erase(FItems.begin() + i);
+  return i;
+}
+
+void TSpellerConfirmDialog::TUnknownWordSortedList::Sort() {
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [this](const TUnknownWord* a, const TUnknownWord* b) { return FComparer(a, b) < 0; });
+}
+
+int32_t TSpellerConfirmDialog::TUnknownWordSortedList::IndexOfText(const std::u16string& aText) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->Text() == aText) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// ---- lifetime --------------------------------------------------------------------------------------
+
+TSpellerConfirmDialog::TSpellerConfirmDialog(TComponent* aOwner) : TForm(aOwner) {
+  CreateDesign();
+  // The creation steps run here rather than from OnCreate, so that a dialog
+  // made directly (not through Forms::CreateForm) is whole as well.
+  FormCreate(this);
+}
+
+TSpellerConfirmDialog::~TSpellerConfirmDialog() { FormDestroy(this); }
+
+int32_t TSpellerConfirmDialog::Execute(TComponent* aOwner, TOptions& aOptions, const TSegmentList& aSegments,
+                                       TUnknownWordList* aConfirmed, TUnknownWordList* aDiscarded,
+                                       INVSpellerPtr aSpeller) {
+  // The progress window goes whichever way this function is left.
+  struct TProgressRelease {
+    ~TProgressRelease() { FreeProgressDialog(); }
+  } progressRelease;
+
+  auto dialog = std::make_unique<TSpellerConfirmDialog>(aOwner);
+  dialog->Setup(aOptions, aSegments, aConfirmed, aDiscarded, std::move(aSpeller));
+  if (!dialog->RunSpellCheck(false)) return mrCancel;
+  FreeProgressDialog();
+
+  const int32_t result = dialog->ShowModal() == mrOk ? mrOk : mrCancel;
+  if (result == mrOk) {
+    aOptions = dialog->FOptions;
+    dialog->BuildResults();
+  }
+  return result;
+}
+
+void TSpellerConfirmDialog::Setup(const TOptions& aOptions, const TSegmentList& aSegments,
+                                  TUnknownWordList* aConfirmed, TUnknownWordList* aDiscarded,
+                                  INVSpellerPtr aSpeller) {
+  SetOptions(aOptions);
+  // Also when the mode equals the initial one, so the menus read right from the start.
+  UpdateModeCaptions();
+  FSegments = &aSegments;
+  FConfirmed = aConfirmed;
+  FDiscarded = aDiscarded;
+  FSpeller = std::move(aSpeller);
+  FSortCol = LsCount;
+  FSortDesc = FOptions.WorkingMode != wmAccept;
+}
+
+void TSpellerConfirmDialog::FormCreate(TObject* /*Sender*/) {
+  // The form keeps its design font here: the newer system face of the
+  // original platform is not a font this platform has.
+  SetFontSize(9);
+
+  FOrgListViewWindowProc = WordListView->WindowProc();
+  WordListView->SetWindowProc([this](TMessage& aMessage) { ListViewWindowProc(aMessage); });
+
+  const TRect desktop = Screen->DesktopRect();
+  SetHeight(static_cast<int32_t>(0.8 * desktop.Height()));
+  SetWidth(static_cast<int32_t>(0.8 * desktop.Width()));
+
+  FBitsPerPixel = Screen->BitsPerPixel();
+
+  FColorSorted = clInfoBk;
+  FColorSelected = clHighlight;
+  FFontColorSelected = clWindow;
+  FColorSelected2 = clBtnFace;
+  FFontColorSelected2 = clWindowText;
+  FColorHighlight = clGradientInactiveCaption;
+  FFontColorHighlight = clRed;
+  FColorHighlight2 = clInactiveCaption;
+  FColorHighlight3 = clInfoBk;
+  FFontColorHighlight3 = clRed;
+
+  if (const auto* version = Vesku::Common::ModuleVersionStrings(); version && !version->FileDescription.empty())
+    SetCaption(version->FileDescription);
+
+  FPending = std::make_unique<TUnknownWordList>();
+  FUnknownWords = std::make_unique<TUnknownWordSortedList>(
+      [this](const TUnknownWord* a, const TUnknownWord* b) { return CompareWords(a, b); });
+
+  FOptions.Speller = TNVSpellerOptions::FromByte(7);
+  OptionsFrame->OnApply = [this](TObject* aSender) { OptionsFrameApply(aSender); };
+
+  ActionInstancePrevious->SetShortCut(scCtrl | VK_DOWN);
+  ActionInstanceNext->SetShortCut(scCtrl | VK_UP);
+}
+
+void TSpellerConfirmDialog::FormActivate(TObject* /*Sender*/) {
+  SetFontSize(10);
+  if (WordListView->ItemCount() > 0) {
+    WordListView->SetItemFocused(0);
+    WordListView->SetSelected(0, true);
+    WordListView->SetFocus();
+  }
+  ExcludedListBox->ClearSelection();
+  if (ExcludedListBox->Count() > 0) {
+    ExcludedListBox->SetSelected(0, true);
+    if (ActiveControl() != WordListView) ExcludedListBox->SetFocus();
+  } else {
+    WordListView->SetFocus();
+  }
+}
+
+void TSpellerConfirmDialog::FormDestroy(TObject* /*Sender*/) {
+  FLastInstanceWord = nullptr;
+  FUnknownWords.reset();
+  FPending.reset();
+}
+
+// ---- options and working mode ----------------------------------------------------------------------
+
+void TSpellerConfirmDialog::SetOptions(const TOptions& aValue) {
+  SetWorkingMode(aValue.WorkingMode);
+  FOptions = aValue;
+  OptionsFrame->SetOptions(aValue.Speller);
+}
+
+void TSpellerConfirmDialog::SetWorkingMode(TWorkingMode aValue) {
+  if (aValue == FOptions.WorkingMode) return;
+  FOptions.WorkingMode = aValue;
+  UpdateExcludedCaption();
+  UpdateModeCaptions();
+  if (ExcludedListBox->Count() > 0) SwapLists();
+}
+
+void TSpellerConfirmDialog::UpdateExcludedCaption() {
+  const bool discard = FOptions.WorkingMode == wmDiscard;
+  ExcludedLabel->SetCaption(discard ? u"&False Alarms" : u"Real &Misspellings");
+  if (ExcludedLabel->Width() > ExcludedListBox->Width())
+    ExcludedLabel->SetCaption(discard ? u"&False Al." : u"&Misspellings");
+}
+
+void TSpellerConfirmDialog::UpdateModeCaptions() {
+  const bool discard = FOptions.WorkingMode == wmDiscard;
+  const std::u16string verb1 = discard ? u"Discard" : u"Confirm";
+  const std::u16string verb2 = discard ? u"Accept" : u"Unconfirm";
+  miWordListDiscardSelection->SetCaption(verb1 + u" " + ActionDiscardSelection->Caption());
+  miWordListDiscardAll->SetCaption(verb1 + u" " + ActionDiscardAll->Caption());
+  miWordListDiscard->SetCaption(verb1);
+  miExcludedAcceptSelection->SetCaption(verb2 + u" " + ActionAcceptSelection->Caption());
+  miExcludedAcceptAll->SetCaption(verb2 + u" " + ActionAcceptAll->Caption());
+  miExcludedAccept->SetCaption(verb2);
+  miWordListDiscard->SetVisible(discard);
+  ActionDiscardUpper->SetVisible(discard);
+  ActionDiscardUpperInSource->SetVisible(discard);
+  ActionDiscardAbbreviations->SetVisible(discard);
+}
+
+void TSpellerConfirmDialog::ActionLayoutSwapWorkingModeExecute(TObject* /*Sender*/) {
+  if (FOptions.WorkingMode == wmAccept) {
+    SetWorkingMode(wmDiscard);
+    Platform::MessageBox(
+        u"You are now in False Alarms mode.\nPlease move to the False Alarms list box all words that are not "
+        u"spelling errors.",
+        CMessageCaption, Platform::MB_OK | Platform::MB_ICONINFORMATION);
+  } else {
+    SetWorkingMode(wmAccept);
+    Platform::MessageBox(
+        u"You are now in Real Misspellings mode.\nPlease move to the Real Misspellings list box all words that "
+        u"are spelling errors.",
+        CMessageCaption, Platform::MB_OK | Platform::MB_ICONINFORMATION);
+  }
+}
+
+// ---- the two lists ---------------------------------------------------------------------------------
+
+bool TSpellerConfirmDialog::IsDiscarded(const std::u16string& aWord, int32_t& aIndex) const {
+  aIndex = -1;
+  if (aWord.empty()) return false;
+  const TListBoxStrings& items = ExcludedListBox->Items();
+  // The entries are sorted by Platform::CompareTextUser: find the first one
+  // equal to aWord ignoring case by binary search.
+  int32_t lo = 0, hi = items.Count();
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (Platform::CompareTextUser(items[mid], aWord) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo >= items.Count() || Platform::CompareTextUser(items[lo], aWord) != 0) return false;
+  for (int32_t i = lo; i < items.Count() && SameTextAscii(items[i], aWord); ++i) {
+    if (items[i] == aWord) {
+      aIndex = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TSpellerConfirmDialog::IsDiscarded(const std::u16string& aWord) const {
+  int32_t index;
+  return IsDiscarded(aWord, index);
+}
+
+void TSpellerConfirmDialog::AcceptWord(const std::u16string& aWord) {
+  int32_t i;
+  if (IsDiscarded(aWord, i)) MoveFromExcluded(i);
+}
+
+void TSpellerConfirmDialog::DiscardWord(const std::u16string& aWord) {
+  if (!aWord.empty()) MoveToExcluded(FUnknownWords->IndexOfText(aWord));
+}
+
+void TSpellerConfirmDialog::MoveToExcluded(int32_t aIndex) {
+  if (aIndex < 0 || aIndex >= FUnknownWords->Count()) return;
+  TUnknownWord* word = (*FUnknownWords)[aIndex];
+  const int32_t entry = ExcludedListBox->Items().AddObject(word->Text(), word);
+  FUnknownWords->Delete(aIndex);
+  ExcludedListBox->SetSelected(entry, true);
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
+void TSpellerConfirmDialog::MoveFromExcluded(int32_t aIndex) {
+  if (aIndex < 0 || aIndex >= ExcludedListBox->Count()) return;
+  FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(aIndex));
+  ExcludedListBox->Items().Delete(aIndex);
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
+void TSpellerConfirmDialog::SwapLists() {
+  const std::vector<std::u16string> excluded = ExcludedListBox->Items().ToVector();
+  TUpdateGuard<TListView> viewUpdate(WordListView);
+  TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+  WordListView->ClearSelection();
+  ExcludedListBox->ClearSelection();
+
+  for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) MoveToExcluded(i);
+  for (const auto& text : excluded) AcceptWord(text);
+
+  WordListView->ClearSelection();
+  ExcludedListBox->ClearSelection();
+  if (WordListView->ItemCount() > 0) {
+    WordListView->SetSelected(0, true);
+    WordListView->SetItemFocused(0);
+    WordListView->MakeVisible(0);
+  }
+  if (ExcludedListBox->Count() > 0) {
+    ExcludedListBox->SetItemIndex(0);
+    ExcludedListBox->SetSelected(0, true);
+  }
+}
+
+void TSpellerConfirmDialog::BuildResults() {
+  if (FConfirmed) FConfirmed->Clear();
+  if (FDiscarded) FDiscarded->Clear();
+
+  // Membership by word: every word's Text is unique among the run's words
+  // (the text determines the key), so this equals a search by text.
+  std::unordered_set<const TUnknownWord*> left, right;
+  for (int32_t i = 0; i < FUnknownWords->Count(); ++i) left.insert((*FUnknownWords)[i]);
+  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
+    right.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
+
+  for (int32_t i = FPending->Count() - 1; i >= 0; --i) {
+    std::unique_ptr<TUnknownWord> word = FPending->Extract(i);
+    TUnknownWordList* target = nullptr;
+    if (FOptions.WorkingMode == wmDiscard)
+      target = left.count(word.get()) ? FConfirmed : FDiscarded;
+    else if (right.count(word.get()))
+      target = FConfirmed;
+    if (target) target->Add(std::move(word));
+    // A word no list takes is destroyed here.
+  }
+  // The views referred to the words just handed over.
+  FUnknownWords->Clear();
+  WordListView->SetItemCount(0);
+  ExcludedListBox->Items().Clear();
+  FLastInstanceWord = nullptr;
+}
+
+int TSpellerConfirmDialog::CompareWords(const TUnknownWord* aLeft, const TUnknownWord* aRight) const {
+  int result;
+  if (FSortCol == LsWord) {
+    result = Platform::CompareStringUser(aLeft->Text(), aRight->Text());
+  } else {
+    const auto l = static_cast<long long>(aLeft->Data().size());
+    const auto r = static_cast<long long>(aRight->Data().size());
+    result = l < r ? -1 : (l > r ? 1 : 0);
+  }
+  return FSortDesc ? -result : result;
+}
+
+void TSpellerConfirmDialog::SortUnknownWords() { FUnknownWords->Sort(); }
+
+void TSpellerConfirmDialog::RefreshListLayout() {
+  // An all-zero window-position record: the list view re-fits its auto-size column.
+  struct TWindowPos {
+    void* hwnd = nullptr;
+    void* hwndInsertAfter = nullptr;
+    int32_t x = 0, y = 0, cx = 0, cy = 0;
+    uint32_t flags = 0;
+  } position;
+  WordListView->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<intptr_t>(&position));
+}
+
+// ---- font size -------------------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::SetFontSize(int32_t aSize) {
+  Font().SetSize(aSize);
+  OptionsFrame->SetFontSize(aSize);
+
+  Label1->SetTop(OptionsFrame->Top() + OptionsFrame->Height() + 8);
+  ExcludedLabel->SetTop(Label1->Top());
+
+  const int32_t d = Label1->Top() + Label1->Height() + 3 - WordListView->Top();
+  WordListView->SetBounds(WordListView->Left(), WordListView->Top() + d, WordListView->Width(),
+                          WordListView->Height() - d);
+  ExcludedListBox->SetBounds(ExcludedListBox->Left(), ExcludedListBox->Top() + d, ExcludedListBox->Width(),
+                             ExcludedListBox->Height() - d);
+
+  DiscardButton->SetTop(WordListView->Top());
+  DiscardMenuButton->SetTop(WordListView->Top());
+  AcceptButton->SetTop(WordListView->Top() + 32);
+  AcceptMenuButton->SetTop(WordListView->Top() + 32);
+
+  CurrentSegmentEdit->SetLeft(Label3->Left() + Label3->Width() + 8);
+  CurrentSegmentUpDown->SetAssociate(CurrentSegmentEdit);
+  SegmentCountLabel->SetLeft(CurrentSegmentEdit->Left() + CurrentSegmentEdit->Width() +
+                             CurrentSegmentUpDown->Width() + 8);
+
+  for (TRichEdit* edit : {SourceSegmentEdit, TargetSegmentEdit}) {
+    edit->SetFont(Font());
+    edit->DefAttributes().SetName(Font().Name());
+    edit->DefAttributes().SetSize(Font().Size());
+  }
+
+  UpdateExcludedCaption();
+  SegmentPanelResize(this);
+}
+
+void TSpellerConfirmDialog::ActionLayoutIncFontSizeExecute(TObject* /*Sender*/) { SetFontSize(Font().Size() + 1); }
+
+void TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute(TObject* /*Sender*/) { SetFontSize(Font().Size() - 1); }
+
+// ---- help ------------------------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::ActionHelpHelpExecute(TObject* /*Sender*/) {
+  // The help page lies beside this library; the desktop's viewer opens it.
+  // No result is checked.
+  const std::string folder = Platform::ExtractFilePath(Vesku::Common::ThisModuleFileName());
+  Platform::ShellOpen(folder + CHelpFileName);
+}
+
+void TSpellerConfirmDialog::ActionHelpAboutExecute(TObject* /*Sender*/) {
+  Vesku::Common::TBaseAboutDialog::Execute(this, 0, "");
+}
+
+// ---- check runs ------------------------------------------------------------------------------------
+
+bool TSpellerConfirmDialog::RunSpellCheck(bool aKeepExcluded) {
+  const bool ownProgressBar = ProgressDialog == nullptr;
+  struct TBarRelease {
+    TProgressBar* Bar;
+    ~TBarRelease() {
+      if (Bar) Bar->Hide();
+    }
+  } barRelease{ownProgressBar ? MainProgressBar : nullptr};
+  if (ownProgressBar) {
+    MainProgressBar->SetBounds(MainStatusBar->Left() + 1, MainStatusBar->Top() + 2, MainStatusBar->Width() * 2 / 3,
+                               MainStatusBar->Height() - 2);
+    MainProgressBar->SetRange(0, FSegments ? static_cast<int32_t>(FSegments->size()) : 0);
+    MainProgressBar->SetPosition(0);
+    MainProgressBar->BringToFront();
+    MainProgressBar->Show();
+  }
+
+  TUpdateGuard<TListView> viewUpdate(WordListView);
+  TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+  if (aKeepExcluded) SaveExcludedWords();
+  const bool result = DoSpellCheck();
+  RestoreExcludedWords();
+  ShowStatistics();
+  SortUnknownWords();
+  RefreshListLayout();
+  SelectFirstWords();
+  boxUpdate.End();
+  viewUpdate.End();
+  return result;
+}
+
+bool TSpellerConfirmDialog::DoSpellCheck() {
+  // The per-word callback: each unknown word is recorded with the segment
+  // being checked.
+  const TSegmentData* currentSegment = nullptr;
+  const INVSpeller::TWordProc onWord = [this, &currentSegment](const std::u16string& aWord) {
+    FPending->Add(aWord, currentSegment);
+  };
+
+  TProgressDialog* progress = ProgressDialog;
+  if (progress) progress->BringToFront();
+
+  TUpdateGuard<TListView> viewUpdate(WordListView);
+  TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+  FElapsedTime = 0;
+  FWordCount = 0;
+  WordListView->SetItemCount(0);
+  FUnknownWords->Clear();
+  ExcludedListBox->Items().Clear();
+  FLastInstanceWord = nullptr;
+  FLastInstanceIndex = 0;
+  FLastInstanceText.clear();
+  FPending->Clear();
+
+  if (!FSpeller || !FSpeller->Enabled()) return false;
+
+  FElapsedTime = Platform::GetTickCount();
+  // The elapsed time is taken on every way out from here on, errors included.
+  struct TStopWatch {
+    uint32_t& Elapsed;
+    bool Running = true;
+    void Stop() {
+      if (Running) Elapsed = Platform::GetTickCount() - Elapsed;
+      Running = false;
+    }
+    ~TStopWatch() { Stop(); }
+  } stopWatch{FElapsedTime};
+
+  if (progress) {
+    progress->UpdateData();
+    if (progress->UserCancel()) return false;
+  }
+
+  FSpeller->ReloadSpecialWords();
+
+  if (FSegments) {
+    uint32_t deadline = 0;
+    const int32_t count = static_cast<int32_t>(FSegments->size());
+    for (int32_t i = 0; i < count; ++i) {
+      const TSegmentData* segment = (*FSegments)[static_cast<size_t>(i)].get();
+      currentSegment = segment;
+      int32_t total = 0;
+      const int32_t found = FSpeller->Check(*segment, FOptions.Speller, total, onWord);
+      FWordCount += total;
+      if (progress) {
+        progress->AddSegmentData(found > 0, FWordCount, FPending->Count());
+        if (progress->UserCancel()) return false;
+      } else if (i == 0) {
+        deadline = Platform::GetTickCount() + 1000;
+      } else if (i % 4096 == 0) {
+        // Wrap-safe "now is past the deadline".
+        if (static_cast<int32_t>(Platform::GetTickCount() - deadline) > 0) {
+          deadline += 1000;
+          MainProgressBar->SetPosition(i + 1);
+        }
+      }
+    }
+  }
+
+  for (int32_t i = 0; i < FPending->Count(); ++i) FUnknownWords->Add(FPending->GetUnknownWord(i));
+  WordListView->SetItemCount(FUnknownWords->Count());
+
+  stopWatch.Stop();
+  boxUpdate.End();
+  viewUpdate.End();
+  if (progress) {
+    progress->UpdateData();
+    Platform::Sleep(10);
+    progress->Show();
+  }
+  return true;
+}
+
+void TSpellerConfirmDialog::SaveExcludedWords() {
+  if (FConfirmed) FConfirmed->Clear();
+  if (FDiscarded) FDiscarded->Clear();
+  TUnknownWordList* target = FOptions.WorkingMode == wmDiscard ? FDiscarded : FConfirmed;
+  if (!target) return;
+  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i) target->Add(ExcludedListBox->Items()[i], nullptr);
+}
+
+void TSpellerConfirmDialog::RestoreExcludedWords() {
+  const TUnknownWordList* source = FOptions.WorkingMode == wmAccept ? FConfirmed : FDiscarded;
+  if (!source) return;
+  for (int32_t i = 0; i < source->Count(); ++i) DiscardWord(source->GetUnknownWord(i)->Text());
+}
+
+std::u16string TSpellerConfirmDialog::FormatStatistics(uint32_t aElapsedTime, int32_t aWordCount) {
+  std::u16string text = aElapsedTime < 10000 ? u"Elapsed Time " + IntToStr(aElapsedTime) + u"ms"
+                                             : u"Elapsed Time: " + IntToStr(aElapsedTime / 1000) + u"s";
+  std::u16string words = Platform::FormatThousands(aWordCount);
+  if (words.size() < 10) words.append(10 - words.size(), u' ');
+  text += u"    Total Words: " + words;
+  if (aElapsedTime > 0) {
+    const double rate = static_cast<double>(aWordCount) / aElapsedTime * 1000.0;
+    text += u"   (" + Platform::FormatThousands(std::llround(rate)) + u" word/s)";
+  }
+  return text;
+}
+
+void TSpellerConfirmDialog::ShowStatistics() {
+  if (MainStatusBar->PanelCount() > 0)
+    MainStatusBar->Panels(0)->SetText(FormatStatistics(FElapsedTime, FWordCount));
+}
+
+void TSpellerConfirmDialog::SelectFirstWords() {
+  WordListView->ClearSelection();
+  if (WordListView->ItemCount() > 0) {
+    WordListView->SetItemFocused(0);
+    WordListView->SetSelected(0, true);
+  }
+  ExcludedListBox->ClearSelection();
+  if (ExcludedListBox->Count() > 0) ExcludedListBox->SetSelected(0, true);
+}
+
+void TSpellerConfirmDialog::OptionsFrameApply(TObject* /*Sender*/) {
+  FOptions.Speller = OptionsFrame->Options();
+  RunSpellCheck(true);
+  WordListView->SetFocus();
+}
+
+void TSpellerConfirmDialog::ActionSpellerCheckExecute(TObject* /*Sender*/) { RunSpellCheck(true); }

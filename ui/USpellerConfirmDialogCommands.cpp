@@ -1,0 +1,564 @@
+// The review dialog's commands that move words between the two lists, the
+// word filters, the focus-dependent shortcuts, the idle-time update and the
+// context-menu items that add words to an addendum.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Application.h"
+#include "platform/Locale.h"
+#include "platform/Unicode.h"
+#include "speller/UAddendumFiles.h"
+#include "ui/USpellerConfirmDialog.h"
+#include "ui/USpellerConfirmOptionsFrame.h"
+
+using namespace Forms;
+
+namespace {
+
+// Ends a begin-update pair when the scope is left, also by an error.
+template <class T>
+class TUpdateGuard {
+ public:
+  explicit TUpdateGuard(T* aTarget) : FTarget(aTarget) { FTarget->BeginUpdate(); }
+  ~TUpdateGuard() { End(); }
+  void End() {
+    if (FTarget) FTarget->EndUpdate();
+    FTarget = nullptr;
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  T* FTarget;
+};
+
+// A case-sensitive sorted list of texts (the user locale's collation), without duplicates.
+class TSortedTexts {
+ public:
+  void Add(const std::u16string& aText) {
+    auto it = LowerBound(aText);
+    if (it == FItems.end() || *it != aText) FItems.insert(it, aText);
+  }
+  bool Contains(const std::u16string& aText) const {
+    auto it = LowerBound(aText);
+    return it != FItems.end() && *it == aText;
+  }
+  void Remove(const std::u16string& aText) {
+    auto it = LowerBound(aText);
+    if (it != FItems.end() && *it == aText) FItems.erase(it);
+  }
+  const std::vector<std::u16string>& Items() const { return FItems; }
+  bool Empty() const { return FItems.empty(); }
+
+ private:
+  std::vector<std::u16string>::const_iterator LowerBound(const std::u16string& aText) const {
+    return std::lower_bound(FItems.begin(), FItems.end(), aText, [](const std::u16string& a, const std::u16string& b) {
+      return Platform::CompareStringUser(a, b) < 0;
+    });
+  }
+  std::vector<std::u16string> FItems;
+};
+
+// Lower-cases by the user locale without changing the length, so that
+// positions found in the result apply to the original text; where the locale
+// would change the length, the simple one-to-one mapping is used instead.
+std::u16string LowerCaseSameLength(const std::u16string& aText) {
+  std::u16string lower = Platform::LowerCaseUser(aText);
+  if (lower.size() != aText.size()) lower = Platform::LowerCase(aText);
+  return lower;
+}
+
+// aText contains aWord (exact case) with no letter or digit directly before
+// it and none at aAfterOffset characters after its start.
+bool ContainsWholeWordAlnum(const std::u16string& aWord, const std::u16string& aText, size_t aAfterOffset) {
+  if (aWord.empty()) return false;
+  for (size_t pos = aText.find(aWord); pos != std::u16string::npos; pos = aText.find(aWord, pos + 1)) {
+    const bool before = pos == 0 || !Platform::IsLetterOrDigit(aText[pos - 1]);
+    const size_t after = pos + aAfterOffset;
+    const bool behind = after >= aText.size() || !Platform::IsLetterOrDigit(aText[after]);
+    if (before && behind) return true;
+  }
+  return false;
+}
+
+constexpr TShortCut CCtrlRight = scCtrl | VK_RIGHT;
+constexpr TShortCut CCtrlShiftRight = scCtrl | scShift | VK_RIGHT;
+constexpr TShortCut CCtrlLeft = scCtrl | VK_LEFT;
+constexpr TShortCut CCtrlShiftLeft = scCtrl | scShift | VK_LEFT;
+constexpr TShortCut CCtrlC = scCtrl | 'C';
+constexpr TShortCut CCtrlW = scCtrl | 'W';
+constexpr TShortCut CCtrlE = scCtrl | 'E';
+
+}  // namespace
+
+// ---- filters ---------------------------------------------------------------------------------------
+
+bool TSpellerConfirmDialog::IsUpperCaseWord(const std::u16string& aText) {
+  return std::all_of(aText.begin(), aText.end(), [](char16_t c) { return Platform::IsUpper(c); });
+}
+
+bool TSpellerConfirmDialog::ContainsWholeWord(const std::u16string& aWord, const std::u16string& aText) {
+  if (aWord.empty()) return false;
+  for (size_t pos = aText.find(aWord); pos != std::u16string::npos; pos = aText.find(aWord, pos + 1)) {
+    const bool before = pos == 0 || !Platform::IsLetter(aText[pos - 1]);
+    const size_t after = pos + aWord.size();
+    const bool behind = after >= aText.size() || !Platform::IsLetter(aText[after]);
+    if (before && behind) return true;
+  }
+  return false;
+}
+
+bool TSpellerConfirmDialog::PassesFilter(TMoveFilter aFilter, const std::u16string& aText, const TUnknownWord* aWord,
+                                         bool aSelected) {
+  switch (aFilter) {
+    case mfAll:
+      return true;
+    case mfSelected:
+      return aSelected;
+    case mfUpperCase:
+      return IsUpperCaseWord(aText);
+    case mfUpperCaseInSource:
+      if (!IsUpperCaseWord(aText)) return false;
+      if (aWord)
+        for (const TSegmentData* segment : aWord->Data())
+          if (!segment || !ContainsWholeWord(aText, segment->Source())) return false;
+      return true;
+    case mfAbbreviations:
+      return !aText.empty() && aText.back() == u'.';
+  }
+  return false;
+}
+
+// ---- moving to the right ---------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::ActionDiscardSelectionExecute(TObject* /*Sender*/) {
+  if (WordListView->SelCount() == 0) return;
+  {
+    TUpdateGuard<TListView> viewUpdate(WordListView);
+    TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+    ExcludedListBox->ClearSelection();
+    const int32_t focused = WordListView->ItemFocused();
+    int32_t f = -1;
+    for (int32_t i = WordListView->ItemCount() - 1; i >= 0; --i) {
+      if (WordListView->Selected(i)) {
+        MoveToExcluded(i);
+        if (f >= 0) --f;
+      }
+      if (i == focused) f = i;
+    }
+    boxUpdate.End();
+    viewUpdate.End();
+
+    if (f >= 0) {
+      WordListView->ClearSelection();
+      f = std::min(f, WordListView->ItemCount() - 1);
+      if (f >= 0) {
+        WordListView->SetSelected(f, true);
+        WordListView->SetItemFocused(f);
+        WordListView->MakeVisible(f);
+      }
+    }
+  }
+  TWinControl* list = FActiveList ? FActiveList : WordListView;
+  if (list->Visible()) list->SetFocus();
+}
+
+void TSpellerConfirmDialog::MoveMatchingToExcluded(TMoveFilter aFilter) {
+  TSortedTexts remembered;
+  for (int32_t i = WordListView->NextSelected(0); i >= 0 && i < FUnknownWords->Count();
+       i = WordListView->NextSelected(i + 1))
+    remembered.Add((*FUnknownWords)[i]->Text());
+  const int32_t focused = WordListView->ItemFocused();
+  const std::u16string focusedText =
+      focused >= 0 && focused < FUnknownWords->Count() ? (*FUnknownWords)[focused]->Text() : std::u16string();
+
+  {
+    TUpdateGuard<TListView> viewUpdate(WordListView);
+    TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+    ExcludedListBox->ClearSelection();
+    for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) {
+      const TUnknownWord* word = (*FUnknownWords)[i];
+      if (PassesFilter(aFilter, word->Text(), word, WordListView->Selected(i))) {
+        const std::u16string text = word->Text();
+        MoveToExcluded(i);
+        remembered.Remove(text);
+      }
+    }
+  }
+  WordListView->ClearSelection();
+
+  if (FUnknownWords->Count() > 0) {
+    int32_t anchor = -1;
+    for (const auto& text : remembered.Items()) {
+      const int32_t row = FUnknownWords->IndexOfText(text);
+      if (row < 0) continue;
+      WordListView->SetSelected(row, true);
+      if (anchor < 0) anchor = row;
+    }
+    const bool anySelected = anchor >= 0;
+    if (anchor < 0) anchor = 0;
+    if (!focusedText.empty()) {
+      const int32_t row = FUnknownWords->IndexOfText(focusedText);
+      if (row >= 0) anchor = row;
+    }
+    WordListView->SetItemFocused(anchor);
+    WordListView->MakeVisible(anchor);
+    if (!anySelected) WordListView->SetSelected(anchor, true);
+  }
+  TWinControl* list = FActiveList ? FActiveList : WordListView;
+  if (list->Visible()) list->SetFocus();
+}
+
+void TSpellerConfirmDialog::ActionDiscardAllExecute(TObject* /*Sender*/) { MoveMatchingToExcluded(mfAll); }
+void TSpellerConfirmDialog::ActionDiscardUpperExecute(TObject* /*Sender*/) { MoveMatchingToExcluded(mfUpperCase); }
+void TSpellerConfirmDialog::ActionDiscardUpperInSourceExecute(TObject* /*Sender*/) {
+  MoveMatchingToExcluded(mfUpperCaseInSource);
+}
+void TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute(TObject* /*Sender*/) {
+  MoveMatchingToExcluded(mfAbbreviations);
+}
+
+// ---- moving back to the left -----------------------------------------------------------------------
+
+void TSpellerConfirmDialog::MoveMatchingFromExcluded(TMoveFilter aFilter) {
+  TSortedTexts moved;
+  {
+    TUpdateGuard<TListView> viewUpdate(WordListView);
+    {
+      TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
+      int32_t last = -1;
+      for (int32_t i = ExcludedListBox->Count() - 1; i >= 0; --i) {
+        const std::u16string text = ExcludedListBox->Items()[i];
+        const auto* word = ExcludedListBox->Items().Object<TUnknownWord>(i);
+        if (PassesFilter(aFilter, text, word, ExcludedListBox->Selected(i))) {
+          moved.Add(text);
+          MoveFromExcluded(i);
+          last = i;
+        }
+      }
+      if (last >= 0) {
+        last = std::min(last, ExcludedListBox->Count() - 1);
+        if (last >= 0) {
+          ExcludedListBox->SetItemIndex(last);
+          ExcludedListBox->SetSelected(last, true);
+        }
+      }
+    }
+
+    SortUnknownWords();
+    WordListView->ClearSelection();
+    if (!moved.Empty())
+      for (int32_t i = 0; i < FUnknownWords->Count(); ++i)
+        if (moved.Contains((*FUnknownWords)[i]->Text())) WordListView->SetSelected(i, true);
+    int32_t focus = -1;
+    for (const auto& text : moved.Items()) {
+      focus = FUnknownWords->IndexOfText(text);
+      if (focus >= 0) break;
+    }
+    if (focus < 0 && FUnknownWords->Count() > 0) focus = 0;
+    if (focus >= 0) {
+      WordListView->SetItemFocused(focus);
+      WordListView->MakeVisible(focus);
+    }
+  }
+  TWinControl* list = FActiveList ? FActiveList : ExcludedListBox;
+  if (list->Visible()) list->SetFocus();
+}
+
+void TSpellerConfirmDialog::ActionAcceptSelectionExecute(TObject* /*Sender*/) {
+  if (ExcludedListBox->SelCount() > 0) MoveMatchingFromExcluded(mfSelected);
+}
+
+void TSpellerConfirmDialog::ActionAcceptAllExecute(TObject* /*Sender*/) {
+  MoveMatchingFromExcluded(mfAll);
+  WordListView->ClearSelection();
+  if (WordListView->ItemCount() > 0) {
+    WordListView->SetSelected(0, true);
+    WordListView->SetItemFocused(0);
+    WordListView->MakeVisible(0);
+  }
+}
+
+void TSpellerConfirmDialog::ActionAcceptUpperExecute(TObject* /*Sender*/) { MoveMatchingFromExcluded(mfUpperCase); }
+void TSpellerConfirmDialog::ActionAcceptUpperInSourceExecute(TObject* /*Sender*/) {
+  MoveMatchingFromExcluded(mfUpperCaseInSource);
+}
+void TSpellerConfirmDialog::ActionAcceptAbbreviationsExecute(TObject* /*Sender*/) {
+  MoveMatchingFromExcluded(mfAbbreviations);
+}
+
+void TSpellerConfirmDialog::ExcludedListBoxDblClick(TObject* /*Sender*/) { ActionAcceptSelection->Execute(); }
+
+// ---- the menu buttons ------------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::ActionDiscardMenuExecute(TObject* /*Sender*/) {
+  const TPoint at =
+      WordListPanel->ClientToScreen(TPoint{DiscardButton->Left() + 1, DiscardButton->Top() + DiscardButton->Height() + 1});
+  DiscardPopup->Popup(at.X, at.Y);
+}
+
+void TSpellerConfirmDialog::ActionAcceptMenuExecute(TObject* /*Sender*/) {
+  const TPoint at =
+      WordListPanel->ClientToScreen(TPoint{AcceptButton->Left() + 1, AcceptButton->Top() + AcceptButton->Height() + 1});
+  AcceptPopup->Popup(at.X, at.Y);
+}
+
+// ---- focus and shortcuts ---------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::WordListViewEnter(TObject* /*Sender*/) {
+  FActiveList = WordListView;
+  ActionDiscardSelection->SetShortCut(CCtrlRight);
+  ActionDiscardAll->SetShortCut(CCtrlShiftRight);
+  ActionAcceptSelection->SetShortCut(CCtrlLeft);
+  ActionAcceptAll->SetShortCut(CCtrlShiftLeft);
+  ActionDiscardOpenMSWord->SetShortCut(CCtrlW);
+  ActionDiscardOpenMSExcel->SetShortCut(CCtrlE);
+  ActionDiscardCopy->SetShortCut(CCtrlC);
+}
+
+void TSpellerConfirmDialog::WordListViewExit(TObject* /*Sender*/) {
+  for (TAction* action : {ActionDiscardSelection, ActionDiscardAll, ActionAcceptSelection, ActionAcceptAll,
+                          ActionDiscardOpenMSWord, ActionDiscardOpenMSExcel, ActionDiscardCopy})
+    action->SetShortCut(scNone);
+}
+
+void TSpellerConfirmDialog::ExcludedListBoxEnter(TObject* /*Sender*/) {
+  FActiveList = ExcludedListBox;
+  ActionDiscardSelection->SetShortCut(CCtrlRight);
+  ActionDiscardAll->SetShortCut(CCtrlShiftRight);
+  ActionAcceptSelection->SetShortCut(CCtrlLeft);
+  ActionAcceptAll->SetShortCut(CCtrlShiftLeft);
+  ActionAcceptOpenMSWord->SetShortCut(CCtrlW);
+  ActionAcceptOpenMSExcel->SetShortCut(CCtrlE);
+  ActionAcceptCopy->SetShortCut(CCtrlC);
+}
+
+void TSpellerConfirmDialog::ExcludedListBoxExit(TObject* /*Sender*/) {
+  for (TAction* action : {ActionDiscardSelection, ActionDiscardAll, ActionAcceptSelection, ActionAcceptAll,
+                          ActionAcceptOpenMSWord, ActionAcceptOpenMSExcel, ActionAcceptCopy})
+    action->SetShortCut(scNone);
+}
+
+// ---- idle-time update ------------------------------------------------------------------------------
+
+void TSpellerConfirmDialog::MainActionListUpdate(TBasicAction* /*Action*/, bool& Handled) {
+  // Unapplied option changes are dropped once the focus has left the options panel.
+  if (OptionsFrame->Expanded() && !OptionsFrame->ContainsControl(ActiveControl())) {
+    OptionsFrame->Undo();
+    OptionsFrame->SetExpanded(false);
+  }
+
+  const int32_t rows = WordListView->ItemCount();
+  const int32_t focused = WordListView->ItemFocused();
+  if (WordListView->SelCount() <= 1 && rows > 0 && focused >= 0 && focused < rows &&
+      !WordListView->Selected(focused)) {
+    WordListView->ClearSelection();
+    WordListView->SetSelected(focused, true);
+  }
+
+  if (WordListView->ClientWidth() != FLastListWidth) {
+    FLastListWidth = WordListView->ClientWidth();
+    FDoListResize = true;
+  }
+  if (FDoListResize) {
+    FDoListResize = false;
+    RefreshListLayout();
+  }
+
+  const int32_t size = Font().Size();
+  ActionLayoutIncFontSize->SetEnabled(size < 14);
+  ActionLayoutDecFontSize->SetEnabled(size > 8);
+
+  ActionDiscardSelection->SetEnabled(WordListView->SelCount() > 0);
+  const bool anyLeft = WordListView->ItemCount() > 0;
+  ActionDiscardMenu->SetEnabled(anyLeft);
+  for (TAction* action : {ActionDiscardAll, ActionDiscardUpper, ActionDiscardUpperInSource, ActionDiscardAbbreviations})
+    action->SetEnabled(anyLeft);
+  miWordListDiscard->SetEnabled(anyLeft);
+
+  const bool anyWord = FUnknownWords->Count() > 0;
+  for (TAction* action : {ActionDiscardCopy, ActionDiscardOpenMSWord, ActionDiscardOpenMSExcel})
+    action->SetEnabled(anyWord);
+  miWordListExport->SetEnabled(anyWord);
+
+  ActionAcceptSelection->SetEnabled(ExcludedListBox->SelCount() > 0);
+  const bool anyRight = ExcludedListBox->Count() > 0;
+  ActionAcceptMenu->SetEnabled(anyRight);
+  for (TAction* action : {ActionAcceptAll, ActionAcceptUpper, ActionAcceptUpperInSource, ActionAcceptAbbreviations})
+    action->SetEnabled(anyRight);
+  miExcludedAccept->SetEnabled(anyRight);
+
+  for (TAction* action : {ActionAcceptCopy, ActionAcceptOpenMSWord, ActionAcceptOpenMSExcel})
+    action->SetEnabled(anyRight);
+  miExcludedExport->SetEnabled(anyRight);
+
+  UpdateInstancePanel();
+  // Everything is updated at once: one call per idle pass.
+  Handled = true;
+}
+
+// ---- addendums -------------------------------------------------------------------------------------
+
+namespace {
+
+// Replaces the "Add to addendum" items of a context menu (the items with a
+// non-zero tag) by one per active addendum, placed before aBefore.
+void RebuildAddendumItems(TPopupMenu* aMenu, TMenuItem* aBefore, TVkAddendumFilesList* aAddendums,
+                          const TNotifyEvent& aOnClick) {
+  TMenuItem* root = aMenu->Items();
+  for (int32_t i = root->Count() - 1; i >= 0; --i)
+    if (root->Items(i)->Tag() != 0) root->Delete(i);
+  if (!aAddendums) return;
+  for (int32_t i = 0; i < aAddendums->AddendumCount(); ++i) {
+    const TVkAddendumFile* addendum = aAddendums->GetAddendum(i);
+    if (!addendum || !addendum->IsActive()) continue;
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetAutoHotkeys(maManual);
+    item->SetCaption(u"Add to addendum: " + addendum->Name());
+    item->SetTag(i + 1);
+    item->OnClick = aOnClick;
+    root->Insert(root->IndexOf(aBefore), std::move(item));
+  }
+}
+
+// The addendum a menu item stands for, or nullptr.
+TVkAddendumFile* AddendumOfItem(TObject* aSender, TVkAddendumFilesList* aAddendums) {
+  const auto* item = dynamic_cast<TMenuItem*>(aSender);
+  if (!item || !aAddendums || item->Tag() - 1 < 0) return nullptr;
+  return aAddendums->GetAddendum(static_cast<int32_t>(item->Tag() - 1));
+}
+
+}  // namespace
+
+void TSpellerConfirmDialog::WordListPopupPopup(TObject* /*Sender*/) {
+  RebuildAddendumItems(WordListPopup, miWordListManageAddendums, FOptions.Addendums,
+                       [this](TObject* aSender) { miWordAddToAddendumClick(aSender); });
+}
+
+void TSpellerConfirmDialog::ExcludedPopupPopup(TObject* /*Sender*/) {
+  RebuildAddendumItems(ExcludedPopup, miExcludedManageAddendums, FOptions.Addendums,
+                       [this](TObject* aSender) { miExcludedAddToAddendumClick(aSender); });
+}
+
+void TSpellerConfirmDialog::miWordAddToAddendumClick(TObject* Sender) {
+  if (WordListView->SelCount() == 0) return;
+  TVkAddendumFile* addendum = AddendumOfItem(Sender, FOptions.Addendums);
+  if (!addendum) return;
+
+  int32_t last = -1;
+  {
+    struct TCountAndEnd {
+      TSpellerConfirmDialog* Dialog;
+      ~TCountAndEnd() {
+        Dialog->WordListView->SetItemCount(Dialog->FUnknownWords->Count());
+        Dialog->WordListView->EndUpdate();
+      }
+    };
+    WordListView->BeginUpdate();
+    TCountAndEnd countAndEnd{this};
+    for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) {
+      if (!WordListView->Selected(i)) continue;
+      WordListView->SetSelected(i, false);
+      TUnknownWord* word = (*FUnknownWords)[i];
+      AddToAddendum(word, addendum);
+      int32_t key;
+      if (word->Data().empty() && FPending->Find(word->Key(), key)) {
+        FUnknownWords->Delete(i);
+        if (FLastInstanceWord == word) FLastInstanceWord = nullptr;
+        FPending->Delete(key);
+        last = i;
+      }
+    }
+  }
+  last = std::min(last, FUnknownWords->Count() - 1);
+  if (last >= 0) WordListView->SetItemIndex(last);
+  addendum->SaveToDisk();
+}
+
+void TSpellerConfirmDialog::miExcludedAddToAddendumClick(TObject* Sender) {
+  if (ExcludedListBox->SelCount() == 0) return;
+  TVkAddendumFile* addendum = AddendumOfItem(Sender, FOptions.Addendums);
+  if (!addendum) return;
+
+  int32_t last = -1;
+  for (int32_t i = ExcludedListBox->Count() - 1; i >= 0; --i) {
+    if (!ExcludedListBox->Selected(i)) continue;
+    auto* word = ExcludedListBox->Items().Object<TUnknownWord>(i);
+    AddToAddendum(word, addendum);
+    int32_t key;
+    if (word->Data().empty() && FPending->Find(word->Key(), key)) {
+      ExcludedListBox->Items().Delete(i);
+      if (FLastInstanceWord == word) FLastInstanceWord = nullptr;
+      FPending->Delete(key);
+      last = i;
+    }
+  }
+  last = std::min(last, ExcludedListBox->Count() - 1);
+  if (last >= 0) ExcludedListBox->SetItemIndex(last);
+  addendum->SaveToDisk();
+}
+
+bool TSpellerConfirmDialog::AddToAddendum(TUnknownWord* aWord, TVkAddendumFile* aAddendum) {
+  // The spellings in which the word stands in the targets, each marked 1 (to
+  // be added) or 0; sorted case-sensitively, without duplicates.
+  std::vector<std::pair<std::u16string, int>> spellings;
+  auto addSpelling = [&spellings](const std::u16string& aText) {
+    auto it = std::lower_bound(spellings.begin(), spellings.end(), aText, [](const auto& a, const std::u16string& b) {
+      return Platform::CompareStringUser(a.first, b) < 0;
+    });
+    if (it == spellings.end() || it->first != aText) spellings.insert(it, {aText, 1});
+  };
+
+  const std::u16string word = LowerCaseSameLength(aWord->Text());
+  const size_t n = word.size();
+  for (const TSegmentData* segment : aWord->Data()) {
+    if (!segment || n == 0) continue;
+    const std::u16string& target = segment->Target();
+    const std::u16string lower = LowerCaseSameLength(target);
+    for (size_t pos = lower.find(word); pos != std::u16string::npos; pos = lower.find(word, pos + 1)) {
+      const bool before = pos == 0 || !Platform::IsLetterOrDigit(lower[pos - 1]);
+      const bool behind = pos + n >= lower.size() || !Platform::IsLetterOrDigit(lower[pos + n]);
+      if (before && behind) addSpelling(target.substr(pos, n));
+    }
+  }
+  if (spellings.empty()) addSpelling(aWord->Text());
+
+  if (spellings.size() > 1) {
+    // The user chooses the spellings to add. Without a chooser nothing is
+    // added: an addendum is never written without the user's consent.
+    if (!OnSelectAddendumSpellings || !OnSelectAddendumSpellings(spellings)) return false;
+  }
+
+  for (const auto& [text, mark] : spellings)
+    if (mark == 1) aAddendum->Add(text);
+
+  // An instance stays only when its target still holds a spelling that was
+  // left out; the others are covered by the addendum now.
+  const auto& instances = aWord->Data();
+  for (int32_t i = static_cast<int32_t>(instances.size()) - 1; i >= 0; --i) {
+    const TSegmentData* segment = instances[static_cast<size_t>(i)];
+    bool keep = false;
+    if (segment)
+      for (const auto& [text, mark] : spellings)
+        if (mark == 0 && ContainsWholeWordAlnum(text, segment->Target(), n)) {
+          keep = true;
+          break;
+        }
+    if (!keep) aWord->DeleteData(i);
+  }
+  return true;
+}
+
+// ---- addendum management (the addendum dialogs open here) -------------------------------------------
+
+void TSpellerConfirmDialog::ActionManageAddendumsExecute(TObject* /*Sender*/) {
+  // Opens the addendum manager over FOptions.Addendums and refreshes the list
+  // afterwards; the manager dialog is not part of this build yet.
+}
+
+void TSpellerConfirmDialog::ActionAddendumsDirExecute(TObject* /*Sender*/) {
+  // Lets the user choose FOptions.Addendums' base folder; the folder dialog is
+  // not part of this build yet.
+}

@@ -1,0 +1,462 @@
+// The review dialog's window: its settings, controls, the action list with
+// the caption, category and shortcut of every command, the menus, and the
+// wiring of the events to the dialog's handlers.
+#include "forms/Application.h"
+#include "ui/USpellerConfirmDialog.h"
+#include "ui/USpellerConfirmOptionsFrame.h"
+
+using namespace Forms;
+
+namespace {
+
+// A button whose caption is a glyph drawn in Arial at a fixed pixel height.
+void SetGlyphFont(TButton* aButton, int32_t aHeight) {
+  TFont font = aButton->Font();
+  font.SetName(u"Arial");
+  font.SetHeight(aHeight);
+  aButton->SetFont(font);
+}
+
+}  // namespace
+
+void TSpellerConfirmDialog::CreateDesign() {
+  // ---- the window ----
+  SetName(u"SpellerConfirmDialog");
+  SetCaption(u"Vesku Norvix Spell Checker");
+  SetBorderStyle(bsSizeable);
+  SetBorderIcons({biSystemMenu, biMaximize});
+  SetPosition(poOwnerFormCenter);
+  SetDoubleBuffered(true);
+  {
+    TFont font = Font();
+    font.SetName(u"Tahoma");
+    font.SetHeight(-11);  // 8 pt
+    SetFont(font);
+  }
+  SetClientWidth(675);
+  SetClientHeight(483);
+  SetConstraints(TSizeConstraints{540, 360, 0, 0});
+
+  // ---- actions ----
+  MainActionList = Make<TActionList>();
+  auto action = [this](const char16_t* aName, const char16_t* aCaption, const char16_t* aCategory,
+                       TShortCut aShortCut = scNone) {
+    TAction* a = MainActionList->NewAction(aCaption, aCategory, aShortCut);
+    a->SetName(aName);
+    return a;
+  };
+  ActionDiscardSelection = action(u"ActionDiscardSelection", u"Selected Words", u"Discard");
+  ActionDiscardMenu = action(u"ActionDiscardMenu", u"\u25BC", u"Discard");
+  ActionDiscardAll = action(u"ActionDiscardAll", u"All Words", u"Discard");
+  ActionDiscardUpper = action(u"ActionDiscardUpper", u"UPPERCASE Words", u"Discard");
+  ActionDiscardUpperInSource = action(u"ActionDiscardUpperInSource", u"UPPERCASE Words also in Source", u"Discard");
+  ActionDiscardAbbreviations = action(u"ActionDiscardAbbreviations", u"Abbreviations", u"Discard");
+  ActionDiscardCopy = action(u"ActionDiscardCopy", u"Copy to Clipboard", u"Discard");
+  ActionDiscardOpenMSWord = action(u"ActionDiscardOpenMSWord", u"Open in MS Word", u"Discard");
+  ActionDiscardOpenMSExcel = action(u"ActionDiscardOpenMSExcel", u"Open in MS Excel", u"Discard");
+  ActionAcceptSelection = action(u"ActionAcceptSelection", u"Selected Words", u"Accept");
+  ActionAcceptAll = action(u"ActionAcceptAll", u"All Words", u"Accept");
+  ActionAcceptMenu = action(u"ActionAcceptMenu", u"\u25BC", u"Accept");
+  ActionAcceptUpper = action(u"ActionAcceptUpper", u"UPPERCASE Words", u"Accept");
+  ActionAcceptUpperInSource = action(u"ActionAcceptUpperInSource", u"UPPERCASE Words also in Source", u"Accept");
+  ActionAcceptAbbreviations = action(u"ActionAcceptAbbreviations", u"Abbreviations", u"Accept");
+  ActionAcceptCopy = action(u"ActionAcceptCopy", u"Copy to Clipboard", u"Accept");
+  ActionAcceptOpenMSWord = action(u"ActionAcceptOpenMSWord", u"Open in MS Word", u"Accept");
+  ActionAcceptOpenMSExcel = action(u"ActionAcceptOpenMSExcel", u"Open in MS Excel", u"Accept");
+  ActionInstancePrevious = action(u"ActionInstancePrevious", u"Previous Instance", u"Instance");
+  ActionInstanceNext = action(u"ActionInstanceNext", u"Next Instance", u"Instance");
+  ActionLayoutIncFontSize = action(u"ActionLayoutIncFontSize", u"Enlarge Font", u"Layout", scCtrl | 'B');
+  ActionLayoutDecFontSize = action(u"ActionLayoutDecFontSize", u"Reduce Font", u"Layout", scCtrl | 'S');
+  ActionLayoutSwapWorkingMode = action(u"ActionLayoutSwapWorkingMode", u"Change Working Mode", u"Layout", scCtrl | 'M');
+  ActionSpellerCheck = action(u"ActionSpellerCheck", u"Check", u"Speller", VK_F5);
+  ActionManageAddendums = action(u"ActionManageAddendums", u"Manage Addendums...", u"Speller");
+  ActionAddendumsDir = action(u"ActionAddendumsDir", u"Set Addendum Folder...", u"Speller");
+  ActionHelpHelp = action(u"ActionHelpHelp", u"Help", u"Help", VK_F1);
+  ActionHelpAbout = action(u"ActionHelpAbout", u"About...", u"Help");
+
+  auto on = [this](TAction* aAction, void (TSpellerConfirmDialog::*aHandler)(TObject*)) {
+    aAction->OnExecute = [this, aHandler](TObject* aSender) { (this->*aHandler)(aSender); };
+  };
+  on(ActionDiscardSelection, &TSpellerConfirmDialog::ActionDiscardSelectionExecute);
+  on(ActionDiscardMenu, &TSpellerConfirmDialog::ActionDiscardMenuExecute);
+  on(ActionDiscardAll, &TSpellerConfirmDialog::ActionDiscardAllExecute);
+  on(ActionDiscardUpper, &TSpellerConfirmDialog::ActionDiscardUpperExecute);
+  on(ActionDiscardUpperInSource, &TSpellerConfirmDialog::ActionDiscardUpperInSourceExecute);
+  on(ActionDiscardAbbreviations, &TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute);
+  on(ActionDiscardCopy, &TSpellerConfirmDialog::ActionDiscardCopyExecute);
+  on(ActionDiscardOpenMSWord, &TSpellerConfirmDialog::ActionDiscardOpenMSWordExecute);
+  on(ActionDiscardOpenMSExcel, &TSpellerConfirmDialog::ActionDiscardOpenMSExcelExecute);
+  on(ActionAcceptSelection, &TSpellerConfirmDialog::ActionAcceptSelectionExecute);
+  on(ActionAcceptAll, &TSpellerConfirmDialog::ActionAcceptAllExecute);
+  on(ActionAcceptMenu, &TSpellerConfirmDialog::ActionAcceptMenuExecute);
+  on(ActionAcceptUpper, &TSpellerConfirmDialog::ActionAcceptUpperExecute);
+  on(ActionAcceptUpperInSource, &TSpellerConfirmDialog::ActionAcceptUpperInSourceExecute);
+  on(ActionAcceptAbbreviations, &TSpellerConfirmDialog::ActionAcceptAbbreviationsExecute);
+  on(ActionAcceptCopy, &TSpellerConfirmDialog::ActionAcceptCopyExecute);
+  on(ActionAcceptOpenMSWord, &TSpellerConfirmDialog::ActionAcceptOpenMSWordExecute);
+  on(ActionAcceptOpenMSExcel, &TSpellerConfirmDialog::ActionAcceptOpenMSExcelExecute);
+  on(ActionInstancePrevious, &TSpellerConfirmDialog::ActionInstancePreviousExecute);
+  on(ActionInstanceNext, &TSpellerConfirmDialog::ActionInstanceNextExecute);
+  on(ActionLayoutIncFontSize, &TSpellerConfirmDialog::ActionLayoutIncFontSizeExecute);
+  on(ActionLayoutDecFontSize, &TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute);
+  on(ActionLayoutSwapWorkingMode, &TSpellerConfirmDialog::ActionLayoutSwapWorkingModeExecute);
+  on(ActionSpellerCheck, &TSpellerConfirmDialog::ActionSpellerCheckExecute);
+  on(ActionManageAddendums, &TSpellerConfirmDialog::ActionManageAddendumsExecute);
+  on(ActionAddendumsDir, &TSpellerConfirmDialog::ActionAddendumsDirExecute);
+  on(ActionHelpHelp, &TSpellerConfirmDialog::ActionHelpHelpExecute);
+  on(ActionHelpAbout, &TSpellerConfirmDialog::ActionHelpAboutExecute);
+  MainActionList->OnUpdate = [this](TBasicAction* aAction, bool& aHandled) { MainActionListUpdate(aAction, aHandled); };
+
+  // ---- the right-hand panel with the dialog buttons ----
+  RightPanel = Make<TPanel>(this);
+  RightPanel->SetName(u"RightPanel");
+  RightPanel->SetBevelOuter(bvNone);
+  RightPanel->SetBounds(675 - 80, 0, 80, 483);
+  RightPanel->SetAlign(alRight);
+
+  CloseButton = Make<TButton>(RightPanel);
+  CloseButton->SetName(u"CloseButton");
+  CloseButton->SetBounds(8, 8, 65, 25);
+  CloseButton->SetCaption(u"OK");
+  CloseButton->SetDefault(true);
+  CloseButton->SetModalResult(mrOk);
+
+  CancelButton = Make<TButton>(RightPanel);
+  CancelButton->SetName(u"CancelButton");
+  CancelButton->SetBounds(8, 39, 65, 25);
+  CancelButton->SetCaption(u"Cancel");
+  CancelButton->SetCancel(true);
+  CancelButton->SetModalResult(mrCancel);
+
+  HelpButton = Make<TButton>(RightPanel);
+  HelpButton->SetName(u"HelpButton");
+  HelpButton->SetBounds(8, 78, 65, 25);
+  HelpButton->SetAction(ActionHelpHelp);
+
+  AboutButton = Make<TButton>(RightPanel);
+  AboutButton->SetName(u"AboutButton");
+  AboutButton->SetBounds(8, 109, 65, 25);
+  AboutButton->SetAction(ActionHelpAbout);
+
+  // ---- status bar and the progress bar laid over it during a re-check ----
+  MainStatusBar = Make<TStatusBar>(this);
+  MainStatusBar->SetName(u"MainStatusBar");
+  MainStatusBar->SetBounds(0, 483 - 19, 675 - 80, 19);
+  MainStatusBar->SetAlign(alBottom);
+  MainStatusBar->AddPanel()->SetWidth(50);
+
+  MainProgressBar = Make<TProgressBar>(this);
+  MainProgressBar->SetName(u"MainProgressBar");
+  MainProgressBar->SetBounds(1, 483 - 17, 300, 17);
+  MainProgressBar->SetVisible(false);
+
+  // ---- main panel: the word lists above, the instance panel below ----
+  MainPanel = Make<TPanel>(this);
+  MainPanel->SetName(u"MainPanel");
+  MainPanel->SetBevelOuter(bvNone);
+  MainPanel->SetBounds(0, 0, 595, 464);
+  MainPanel->SetAlign(alClient);
+
+  SegmentPanel = Make<TPanel>(MainPanel);
+  SegmentPanel->SetName(u"SegmentPanel");
+  SegmentPanel->SetBevelOuter(bvNone);
+  SegmentPanel->SetBounds(0, 464 - 139, 595, 139);
+  SegmentPanel->SetAlign(alBottom);
+
+  MainSplitter = Make<TSplitter>(MainPanel);
+  MainSplitter->SetName(u"MainSplitter");
+  MainSplitter->SetBounds(0, 464 - 139 - 3, 595, 3);
+  MainSplitter->SetAlign(alBottom);
+  MainSplitter->SetMinSize(120);
+
+  WordListPanel = Make<TPanel>(MainPanel);
+  WordListPanel->SetName(u"WordListPanel");
+  WordListPanel->SetBevelOuter(bvNone);
+  WordListPanel->SetBounds(0, 0, 595, 322);
+  WordListPanel->SetAlign(alClient);
+
+  // ---- the word lists ----
+  const int32_t panelWidth = WordListPanel->Width();
+  const int32_t panelHeight = WordListPanel->Height();
+  const int32_t excludedLeft = panelWidth - 8 - 140;
+  const int32_t menuButtonLeft = excludedLeft - 6 - 17;
+  const int32_t buttonLeft = menuButtonLeft - 25;
+  const int32_t listRight = buttonLeft - 6;
+
+  OptionsFrame = Make<TSpellerConfirmOptionsFrame>(WordListPanel);
+  OptionsFrame->SetName(u"OptionsFrame");
+  OptionsFrame->SetBounds(8, 4, panelWidth - 16, 23);
+  OptionsFrame->SetAnchors({akLeft, akTop, akRight});
+
+  Label1 = Make<TLabel>(WordListPanel);
+  Label1->SetName(u"Label1");
+  Label1->SetLeft(8);
+  Label1->SetTop(35);
+  Label1->SetCaption(u"&Unknown Words");
+
+  const int32_t listTop = 51;
+  WordListView = Make<TListView>(WordListPanel);
+  WordListView->SetName(u"WordListView");
+  WordListView->SetBounds(8, listTop, listRight - 8, panelHeight - listTop - 6);
+  WordListView->SetAnchors({akLeft, akTop, akRight, akBottom});
+  WordListView->SetViewStyle(vsReport);
+  WordListView->SetMultiSelect(true);
+  WordListView->SetOwnerData(true);
+  WordListView->SetReadOnly(true);
+  WordListView->SetRowSelect(true);
+  WordListView->SetHideSelection(false);
+  WordListView->SetShowHint(true);
+  WordListView->SetTabStop(true);
+  {
+    TListColumn* word = WordListView->AddColumn(u"Word", 100);
+    word->SetMinWidth(60);
+    TListColumn* count = WordListView->AddColumn(u"Instances", 68);
+    count->SetAlignment(taRightJustify);
+    count->SetMinWidth(40);
+    TListColumn* sample = WordListView->AddColumn(u"Sample");
+    sample->SetAutoSize(true);
+  }
+  Label1->SetFocusControl(WordListView);
+
+  DiscardButton = Make<TButton>(WordListPanel);
+  DiscardButton->SetName(u"DiscardButton");
+  DiscardButton->SetBounds(buttonLeft, listTop, 25, 25);
+  DiscardButton->SetAnchors({akTop, akRight});
+  DiscardButton->SetAction(ActionDiscardSelection);
+  DiscardButton->SetCaption(u"\u25BA");
+  SetGlyphFont(DiscardButton, 19);
+  DiscardButton->SetTabStop(false);
+
+  DiscardMenuButton = Make<TButton>(WordListPanel);
+  DiscardMenuButton->SetName(u"DiscardMenuButton");
+  DiscardMenuButton->SetBounds(menuButtonLeft, listTop, 17, 25);
+  DiscardMenuButton->SetAnchors({akTop, akRight});
+  DiscardMenuButton->SetAction(ActionDiscardMenu);
+  SetGlyphFont(DiscardMenuButton, 8);
+  DiscardMenuButton->SetTabStop(false);
+
+  AcceptButton = Make<TButton>(WordListPanel);
+  AcceptButton->SetName(u"AcceptButton");
+  AcceptButton->SetBounds(buttonLeft, listTop + 32, 25, 25);
+  AcceptButton->SetAnchors({akTop, akRight});
+  AcceptButton->SetAction(ActionAcceptSelection);
+  AcceptButton->SetCaption(u"\u25C4");
+  SetGlyphFont(AcceptButton, 19);
+  AcceptButton->SetTabStop(false);
+
+  AcceptMenuButton = Make<TButton>(WordListPanel);
+  AcceptMenuButton->SetName(u"AcceptMenuButton");
+  AcceptMenuButton->SetBounds(menuButtonLeft, listTop + 32, 17, 25);
+  AcceptMenuButton->SetAnchors({akTop, akRight});
+  AcceptMenuButton->SetAction(ActionAcceptMenu);
+  SetGlyphFont(AcceptMenuButton, 8);
+  AcceptMenuButton->SetTabStop(false);
+
+  ExcludedLabel = Make<TLabel>(WordListPanel);
+  ExcludedLabel->SetName(u"ExcludedLabel");
+  ExcludedLabel->SetLeft(excludedLeft);
+  ExcludedLabel->SetTop(35);
+  ExcludedLabel->SetAnchors({akTop, akRight});
+  ExcludedLabel->SetCaption(u"&Discarded Words");
+
+  ExcludedListBox = Make<TListBox>(WordListPanel);
+  ExcludedListBox->SetName(u"ExcludedListBox");
+  ExcludedListBox->SetBounds(excludedLeft, listTop, 140, panelHeight - listTop - 6);
+  ExcludedListBox->SetAnchors({akTop, akRight, akBottom});
+  ExcludedListBox->SetMultiSelect(true);
+  ExcludedListBox->SetSorted(true);
+  ExcludedListBox->SetTabStop(true);
+  ExcludedLabel->SetFocusControl(ExcludedListBox);
+
+  // ---- the instance panel ----
+  Label3 = Make<TLabel>(SegmentPanel);
+  Label3->SetName(u"Label3");
+  Label3->SetLeft(8);
+  Label3->SetTop(8);
+  Label3->SetCaption(u"&Instance");
+
+  CurrentSegmentEdit = Make<TEdit>(SegmentPanel);
+  CurrentSegmentEdit->SetName(u"CurrentSegmentEdit");
+  CurrentSegmentEdit->SetBounds(60, 4, 50, 21);
+  CurrentSegmentEdit->SetAlignment(taRightJustify);
+  CurrentSegmentEdit->SetText(u"0");
+  CurrentSegmentEdit->SetTabStop(true);
+  Label3->SetFocusControl(CurrentSegmentEdit);
+
+  CurrentSegmentUpDown = Make<TUpDown>(SegmentPanel);
+  CurrentSegmentUpDown->SetName(u"CurrentSegmentUpDown");
+  CurrentSegmentUpDown->SetBounds(110, 4, 16, 21);
+  CurrentSegmentUpDown->SetMin(0);
+  CurrentSegmentUpDown->SetMax(0);
+  CurrentSegmentUpDown->SetAssociate(CurrentSegmentEdit);
+
+  SegmentCountLabel = Make<TLabel>(SegmentPanel);
+  SegmentCountLabel->SetName(u"SegmentCountLabel");
+  SegmentCountLabel->SetLeft(134);
+  SegmentCountLabel->SetTop(8);
+  SegmentCountLabel->SetCaption(u"of 0");
+
+  for (TRichEdit** edit : {&SourceSegmentEdit, &TargetSegmentEdit}) {
+    *edit = Make<TRichEdit>(SegmentPanel);
+    (*edit)->SetBounds(8, 31, 595 - 16, 44);
+    (*edit)->SetAnchors({akLeft, akTop, akRight});
+    (*edit)->SetReadOnly(true);
+    (*edit)->SetScrollBars(ssVertical);
+    TFont font = (*edit)->Font();
+    font.SetName(u"Tahoma");
+    (*edit)->SetFont(font);
+    (*edit)->SetTabStop(true);
+  }
+  SourceSegmentEdit->SetName(u"SourceSegmentEdit");
+  TargetSegmentEdit->SetName(u"TargetSegmentEdit");
+  TargetSegmentEdit->SetTop(85);
+
+  // ---- menus ----
+  auto add = [](TMenuItem* aParent, TAction* aAction, const char16_t* aName = nullptr) {
+    TMenuItem* item = aParent->Add(aAction);
+    if (aName) item->SetName(aName);
+    return item;
+  };
+  auto submenu = [](TMenuItem* aParent, const char16_t* aCaption, const char16_t* aName = nullptr) {
+    TMenuItem* item = aParent->Add(std::u16string(aCaption));
+    if (aName) item->SetName(aName);
+    return item;
+  };
+  auto settingsMenu = [&](TMenuItem* aParent) {
+    TMenuItem* settings = submenu(aParent, u"Settings");
+    add(settings, ActionLayoutIncFontSize);
+    add(settings, ActionLayoutDecFontSize);
+    settings->AddSeparator();
+    add(settings, ActionLayoutSwapWorkingMode);
+    settings->AddSeparator();
+    add(settings, ActionAddendumsDir);
+  };
+
+  DiscardPopup = Make<TPopupMenu>();
+  DiscardPopup->SetName(u"DiscardPopup");
+  add(DiscardPopup->Items(), ActionDiscardSelection);
+  add(DiscardPopup->Items(), ActionDiscardAll);
+  DiscardPopup->Items()->AddSeparator();
+  add(DiscardPopup->Items(), ActionDiscardUpper);
+  add(DiscardPopup->Items(), ActionDiscardUpperInSource);
+  add(DiscardPopup->Items(), ActionDiscardAbbreviations);
+
+  AcceptPopup = Make<TPopupMenu>();
+  AcceptPopup->SetName(u"AcceptPopup");
+  add(AcceptPopup->Items(), ActionAcceptSelection);
+  add(AcceptPopup->Items(), ActionAcceptAll);
+  AcceptPopup->Items()->AddSeparator();
+  add(AcceptPopup->Items(), ActionAcceptUpper);
+  add(AcceptPopup->Items(), ActionAcceptUpperInSource);
+  add(AcceptPopup->Items(), ActionAcceptAbbreviations);
+  AcceptPopup->Items()->AddSeparator();
+
+  MainPopup = Make<TPopupMenu>();
+  MainPopup->SetName(u"MainPopup");
+  add(MainPopup->Items(), ActionInstancePrevious);
+  add(MainPopup->Items(), ActionInstanceNext);
+  MainPopup->Items()->AddSeparator();
+  add(MainPopup->Items(), ActionLayoutIncFontSize);
+  add(MainPopup->Items(), ActionLayoutDecFontSize);
+  MainPopup->Items()->AddSeparator();
+  add(MainPopup->Items(), ActionLayoutSwapWorkingMode);
+
+  WordListPopup = Make<TPopupMenu>();
+  WordListPopup->SetName(u"WordListPopup");
+  {
+    TMenuItem* root = WordListPopup->Items();
+    miWordListDiscardSelection = add(root, ActionDiscardSelection, u"miWordListDiscardSelection");
+    miWordListDiscardAll = add(root, ActionDiscardAll, u"miWordListDiscardAll");
+    miWordListDiscard = submenu(root, u"Discard", u"miWordListDiscard");
+    add(miWordListDiscard, ActionDiscardUpper);
+    add(miWordListDiscard, ActionDiscardUpperInSource);
+    add(miWordListDiscard, ActionDiscardAbbreviations);
+    root->AddSeparator();
+    add(root, ActionInstancePrevious);
+    add(root, ActionInstanceNext);
+    root->AddSeparator();
+    miWordListExport = submenu(root, u"Export", u"miWordListExport");
+    add(miWordListExport, ActionDiscardOpenMSWord);
+    add(miWordListExport, ActionDiscardOpenMSExcel);
+    miWordListExport->AddSeparator();
+    add(miWordListExport, ActionDiscardCopy);
+    settingsMenu(root);
+    root->AddSeparator();
+    miWordListManageAddendums = add(root, ActionManageAddendums, u"miWordListManageAddendums");
+  }
+
+  ExcludedPopup = Make<TPopupMenu>();
+  ExcludedPopup->SetName(u"ExcludedPopup");
+  {
+    TMenuItem* root = ExcludedPopup->Items();
+    miExcludedAcceptSelection = add(root, ActionAcceptSelection, u"miExcludedAcceptSelection");
+    miExcludedAcceptAll = add(root, ActionAcceptAll, u"miExcludedAcceptAll");
+    miExcludedAccept = submenu(root, u"Accept", u"miExcludedAccept");
+    add(miExcludedAccept, ActionAcceptUpper);
+    add(miExcludedAccept, ActionAcceptUpperInSource);
+    add(miExcludedAccept, ActionAcceptAbbreviations);
+    root->AddSeparator();
+    add(root, ActionInstancePrevious);
+    add(root, ActionInstanceNext);
+    root->AddSeparator();
+    miExcludedExport = submenu(root, u"Export", u"miExcludedExport");
+    add(miExcludedExport, ActionAcceptOpenMSWord);
+    add(miExcludedExport, ActionAcceptOpenMSExcel);
+    miExcludedExport->AddSeparator();
+    add(miExcludedExport, ActionAcceptCopy);
+    settingsMenu(root);
+    root->AddSeparator();
+    miExcludedManageAddendums = add(root, ActionManageAddendums, u"miExcludedManageAddendums");
+  }
+
+  MainMenu = Make<TMainMenu>();
+  MainMenu->SetName(u"MainMenu");
+  {
+    TMenuItem* addendums = submenu(MainMenu->Items(), u"Addendums");
+    add(addendums, ActionManageAddendums);
+    TMenuItem* settings = submenu(MainMenu->Items(), u"Settings");
+    add(settings, ActionLayoutSwapWorkingMode);
+    add(settings, ActionAddendumsDir);
+    TMenuItem* help = submenu(MainMenu->Items(), u"Help");
+    add(help, ActionHelpHelp);
+    add(help, ActionHelpAbout);
+  }
+  SetMenu(MainMenu);
+  SetPopupMenu(MainPopup);
+  WordListView->SetPopupMenu(WordListPopup);
+  ExcludedListBox->SetPopupMenu(ExcludedPopup);
+
+  // ---- events ----
+  WordListView->OnData = [this](TObject* s, TListItem* i) { WordListViewData(s, i); };
+  WordListView->OnColumnClick = [this](TObject* s, TListColumn* c) { WordListViewColumnClick(s, c); };
+  WordListView->OnCustomDrawItem = [this](TCustomListView* s, TListItem* i, TCustomDrawState st, bool& d) {
+    WordListViewCustomDrawItem(s, i, st, d);
+  };
+  WordListView->OnCustomDrawSubItem = [this](TCustomListView* s, TListItem* i, int32_t sub, TCustomDrawState st,
+                                             bool& d) { WordListViewCustomDrawSubItem(s, i, sub, st, d); };
+  WordListView->OnDataFind = [this](TObject* s, TItemFind f, const std::u16string& text, const TPoint& p, void* data,
+                                    int32_t start, TSearchDirection dir, bool wrap, int32_t& index) {
+    WordListViewDataFind(s, f, text, p, data, start, dir, wrap, index);
+  };
+  WordListView->OnInfoTip = [this](TObject* s, TListItem* i, std::u16string& tip) { WordListViewInfoTip(s, i, tip); };
+  WordListView->OnMouseMove = [this](TObject* s, TShiftState sh, int32_t x, int32_t y) {
+    WordListViewMouseMove(s, sh, x, y);
+  };
+  WordListView->OnDblClick = [this](TObject* s) { WordListViewDblClick(s); };
+  WordListView->OnEnter = [this](TObject* s) { WordListViewEnter(s); };
+  WordListView->OnExit = [this](TObject* s) { WordListViewExit(s); };
+  ExcludedListBox->OnDblClick = [this](TObject* s) { ExcludedListBoxDblClick(s); };
+  ExcludedListBox->OnEnter = [this](TObject* s) { ExcludedListBoxEnter(s); };
+  ExcludedListBox->OnExit = [this](TObject* s) { ExcludedListBoxExit(s); };
+  WordListPopup->OnPopup = [this](TObject* s) { WordListPopupPopup(s); };
+  ExcludedPopup->OnPopup = [this](TObject* s) { ExcludedPopupPopup(s); };
+  SegmentPanel->OnResize = [this](TObject* s) { SegmentPanelResize(s); };
+  // The activation steps (font size, first rows, focus) run when the dialog
+  // first appears. Later activations, after a message or another dialog over
+  // it closes, keep what the user has set up.
+  OnActivate = [this](TObject* s) {
+    if (FActivated) return;
+    FActivated = true;
+    FormActivate(s);
+  };
+}

@@ -1,0 +1,209 @@
+#include "ui/UWordListExport.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+
+namespace {
+
+const char kExportPrefix[] = "WordList";
+
+std::u16string U16(std::string_view aUtf8) { return Platform::FromUtf8(aUtf8); }
+
+// Characters that XML 1.0 cannot carry at all are left out of the document;
+// the rest is escaped where markup would otherwise change.
+std::string XmlText(std::u16string_view aText) {
+  std::u16string kept;
+  kept.reserve(aText.size());
+  for (char16_t c : aText) {
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') continue;
+    if (c == 0xFFFE || c == 0xFFFF) continue;
+    kept.push_back(c);
+  }
+  std::string utf8 = Platform::ToUtf8(kept);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Width of a text in characters: code points, a surrogate pair counting once.
+size_t CharacterCount(std::u16string_view aText) {
+  size_t n = 0;
+  for (char16_t c : aText)
+    if (c < 0xDC00 || c > 0xDFFF) ++n;
+  return n;
+}
+
+std::optional<std::string> ExportFolder(std::u16string& aError) {
+  std::optional<std::string> folder = Platform::TempFolder();
+  if (!folder || folder->empty()) {
+    aError = u"The private temporary folder cannot be determined, so the word list cannot be exported.";
+    return std::nullopt;
+  }
+  return folder;
+}
+
+bool OpenExported(std::optional<std::string> aPath, const std::u16string& aError,
+                  const std::u16string& aCaption) {
+  std::u16string error = aError;
+  if (aPath) {
+    if (Platform::ShellOpen(*aPath)) return true;
+    error = u"No application could be started to open \"" + U16(*aPath) + u"\".";
+  }
+  Platform::MessageBox(error, aCaption, Platform::MB_OK | Platform::MB_ICONERROR);
+  return false;
+}
+
+}  // namespace
+
+std::u16string ExportText(const TExportedWords& aWords, TExportTarget aTarget) {
+  std::u16string text;
+  for (const TExportedWord& w : aWords) {
+    text += w.Text;
+    if (aTarget == etMSExcel) {
+      text += u'\t';
+      std::string count = std::to_string(w.Count);
+      text.append(count.begin(), count.end());
+    }
+    text += u"\r\n";
+  }
+  return text;
+}
+
+TExportedWords ParseExportText(const std::u16string& aText) {
+  TExportedWords words;
+  size_t pos = 0;
+  while (pos < aText.size()) {
+    size_t end = aText.find_first_of(u"\r\n", pos);
+    if (end == std::u16string::npos) end = aText.size();
+    std::u16string_view line(aText.data() + pos, end - pos);
+    pos = end;
+    if (pos < aText.size() && aText[pos] == u'\r') ++pos;
+    if (pos < aText.size() && aText[pos] == u'\n') ++pos;
+    if (line.empty()) continue;
+
+    TExportedWord word;
+    size_t tab = line.find(u'\t');
+    word.Text = std::u16string(line.substr(0, tab));
+    if (tab != std::u16string_view::npos) {
+      std::u16string_view digits = line.substr(tab + 1);
+      size_t cut = digits.find(u'\t');
+      if (cut != std::u16string_view::npos) digits = digits.substr(0, cut);
+      bool number = !digits.empty() && digits.size() <= 9 &&
+                    std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+      if (number)
+        for (char16_t c : digits) word.Count = word.Count * 10 + (c - u'0');
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::string UniqueExportFileName(const std::string& aFolder, const std::string& aPrefix,
+                                 const std::string& aExtension) {
+  for (unsigned n = 1;; ++n) {
+    std::string name = aPrefix + "-" + std::to_string(n) + aExtension;
+    if (!Platform::FileExists(aFolder + name) && !Platform::DirectoryExists(aFolder + name)) return name;
+  }
+}
+
+std::optional<std::string> WriteWordListDocument(const TExportedWords& aWords, std::u16string& aError) {
+  std::optional<std::string> folder = ExportFolder(aError);
+  if (!folder) return std::nullopt;
+
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+      " office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+      " <office:body>\n"
+      "  <office:text>\n";
+  for (const TExportedWord& w : aWords) xml += "   <text:p>" + XmlText(w.Text) + "</text:p>\n";
+  xml +=
+      "  </office:text>\n"
+      " </office:body>\n"
+      "</office:document>\n";
+
+  std::string path = *folder + UniqueExportFileName(*folder, kExportPrefix, ".fodt");
+  std::string reason;
+  if (!Platform::ReplaceFileAtomically(path, xml, &reason)) {
+    aError = u"The document \"" + U16(path) + u"\" cannot be written: " + U16(reason);
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, std::u16string& aError) {
+  std::optional<std::string> folder = ExportFolder(aError);
+  if (!folder) return std::nullopt;
+  std::string path = *folder + UniqueExportFileName(*folder, kExportPrefix, ".xlsx");
+
+  // The library keeps its own working files in the same private folder.
+  lxw_workbook_options options{};
+  options.tmpdir = folder->data();
+  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  if (!workbook) {
+    aError = u"The workbook \"" + U16(path) + u"\" cannot be created.";
+    return std::nullopt;
+  }
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+
+  const std::u16string wordHeader = u"Word", countHeader = u"Count";
+  worksheet_write_string(sheet, 0, 0, "Word", bold);
+  worksheet_write_string(sheet, 0, 1, "Count", bold);
+  // Bold header characters are a little wider than those of the body.
+  double wordWidth = CharacterCount(wordHeader) * 1.1, countWidth = CharacterCount(countHeader) * 1.1;
+  lxw_row_t row = 1;
+  for (const TExportedWord& w : aWords) {
+    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(w.Text).c_str(), nullptr);
+    worksheet_write_number(sheet, row, 1, w.Count, nullptr);
+    wordWidth = std::max(wordWidth, double(CharacterCount(w.Text)));
+    countWidth = std::max(countWidth, double(std::to_string(w.Count).size()));
+    ++row;
+  }
+  worksheet_autofilter(sheet, 0, 0, row - 1, 1);
+  // Column widths are in characters of the default font; the margin leaves
+  // room for the autofilter's drop-down button in the header cells.
+  worksheet_set_column(sheet, 0, 0, wordWidth + 3, nullptr);
+  worksheet_set_column(sheet, 1, 1, countWidth + 3, nullptr);
+  // The first word is the cell the sheet opens on.
+  worksheet_set_selection(sheet, 1, 0, 1, 0);
+
+  lxw_error result = workbook_close(workbook);
+  if (result != LXW_NO_ERROR) {
+    Platform::DeleteFile(path);
+    aError = u"The workbook \"" + U16(path) + u"\" cannot be written: " + U16(lxw_strerror(result));
+    return std::nullopt;
+  }
+  return path;
+}
+
+bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aCaption) {
+  std::u16string error;
+  std::optional<std::string> path = WriteWordListDocument(aWords, error);
+  return OpenExported(path, error, aCaption);
+}
+
+bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption) {
+  std::u16string error;
+  std::optional<std::string> path = WriteWordListWorkbook(aWords, error);
+  return OpenExported(path, error, aCaption);
+}
