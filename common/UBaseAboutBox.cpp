@@ -53,7 +53,7 @@ void TBaseAboutDialog::CreateDesign() {
 
   Logo = Make<TLabel>(this);
   Logo->SetLeft(64);
-  Logo->SetTop(2);
+  Logo->SetTop(0);
   TFont logoFont;
   logoFont.SetName(u"Times New Roman");
   logoFont.SetHeight(-40);
@@ -63,7 +63,9 @@ void TBaseAboutDialog::CreateDesign() {
 
   ProductName = Make<TLabel>(this);
   ProductName->SetAutoSize(false);
-  ProductName->SetBounds(64, 52, 330, 36);
+  // Room for two lines: a long title wraps at the window's edge.
+  ProductName->SetBounds(64, 46, 330, 72);
+  ProductName->SetWordWrap(true);
   ProductName->SetShowAccelChar(false);
   TFont titleFont;
   titleFont.SetName(u"Tahoma");
@@ -73,21 +75,21 @@ void TBaseAboutDialog::CreateDesign() {
 
   Version = Make<TLabel>(this);
   Version->SetLeft(64);
-  Version->SetTop(94);
+  Version->SetTop(120);
   Version->SetCaption(CAboutVersionFormat);
 
   Copyright = Make<TLabel>(this);
   Copyright->SetLeft(64);
-  Copyright->SetTop(112);
+  Copyright->SetTop(138);
   Copyright->SetShowAccelChar(false);
   Copyright->SetCaption(CAboutCopyrightNotice);
 
   Bevel1 = Make<TBevel>(this);
-  Bevel1->SetBounds(8, 134, 386, 2);
+  Bevel1->SetBounds(8, 158, 386, 2);
   Bevel1->SetShape(bsTopLine);
 
   InfoPageControl = Make<TPageControl>(this);
-  InfoPageControl->SetBounds(8, 142, 386, 168);
+  InfoPageControl->SetBounds(8, 164, 386, 146);
 
   SystemSheet = Make<TTabSheet>(InfoPageControl);
   SystemSheet->SetPageControl(InfoPageControl);
@@ -108,26 +110,26 @@ void TBaseAboutDialog::CreateDesign() {
     l->SetAlignment(taRightJustify);
     return l;
   };
-  ProcessorLabel = label(SystemSheet, 8, 8, u"Processor");
-  WinVerLabel = label(SystemSheet, 8, 26, u"System");
+  ProcessorLabel = label(SystemSheet, 8, 6, u"Processor");
+  WinVerLabel = label(SystemSheet, 8, 22, u"System");
   constexpr int32_t totalRight = 262, availRight = 366;
-  TotalHeaderLabel = value(totalRight, 52);
+  TotalHeaderLabel = value(totalRight, 42);
   TotalHeaderLabel->SetCaption(u"Total");
-  AvailableHeaderLabel = value(availRight, 52);
+  AvailableHeaderLabel = value(availRight, 42);
   AvailableHeaderLabel->SetCaption(u"Available");
   for (TLabel* header : {TotalHeaderLabel, AvailableHeaderLabel}) {
     TFont f = header->Font();
     f.SetStyle({fsUnderline});
     header->SetFont(f);
   }
-  PhysMemCaptionLabel = label(SystemSheet, 8, 72, u"Physical memory (Kb):");
-  PhysMemLabel = value(totalRight, 72);
-  PhysAvailLabel = value(availRight, 72);
-  PagingFileCaptionLabel = label(SystemSheet, 8, 90, u"Paging file (Kb):");
-  PagingFileLabel = value(totalRight, 90);
-  PagingAvailLabel = value(availRight, 90);
+  PhysMemCaptionLabel = label(SystemSheet, 8, 60, u"Physical memory (Kb):");
+  PhysMemLabel = value(totalRight, 60);
+  PhysAvailLabel = value(availRight, 60);
+  PagingFileCaptionLabel = label(SystemSheet, 8, 76, u"Paging file (Kb):");
+  PagingFileLabel = value(totalRight, 76);
+  PagingAvailLabel = value(availRight, 76);
   SystemInfoButton = Make<TButton>(SystemSheet);
-  SystemInfoButton->SetBounds(8, 112, 100, 25);
+  SystemInfoButton->SetBounds(8, 94, 100, 25);
   SystemInfoButton->SetCaption(u"&System Info...");
   SystemInfoButton->SetTabStop(true);
   SystemInfoButton->OnClick = [this](TObject* Sender) { SystemInfoButtonClick(Sender); };
@@ -141,7 +143,7 @@ void TBaseAboutDialog::CreateDesign() {
   CommentsSheet->SetCaption(u"Comments");
   DefCommentStatic = label(CommentsSheet, 8, 8, u"");
   DefCommentStatic->SetAutoSize(false);
-  DefCommentStatic->SetBounds(8, 8, 362, 120);
+  DefCommentStatic->SetBounds(8, 8, 362, 104);
   DefCommentStatic->SetWordWrap(true);
   DefCommentStatic->SetVisible(false);
   InfoPageControl->SetActivePage(SystemSheet);

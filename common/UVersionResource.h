@@ -193,3 +193,11 @@ constexpr std::array<unsigned char, N> EncodeVersionResource(const TVersionResou
       ::Vesku::Common::EncodeVersionResource<::Vesku::Common::VersionResourceSize(vkVersionResourceSpec)>( \
           vkVersionResourceSpec);                                                                      \
   }
+
+// "1.0.0.0" from four numbers given as macros, e.g. the project version that
+// the build passes as compile definitions:
+//   VK_VERSION_TEXT(VK_VERSION_MAJOR, VK_VERSION_MINOR, VK_VERSION_PATCH, VK_VERSION_TWEAK)
+#define VK_VERSION_STRINGIZE_(x) #x
+#define VK_VERSION_STRINGIZE(x) VK_VERSION_STRINGIZE_(x)
+#define VK_VERSION_TEXT(a, b, c, d) \
+  VK_VERSION_STRINGIZE(a) "." VK_VERSION_STRINGIZE(b) "." VK_VERSION_STRINGIZE(c) "." VK_VERSION_STRINGIZE(d)

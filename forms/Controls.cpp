@@ -32,8 +32,18 @@ TControl::~TControl() {
   FParent = nullptr;
 }
 
+namespace {
+// A control that moves to another parent gets new widgets there.
+void DropPeers(TControl& aControl) {
+  if (auto* w = dynamic_cast<TWinControl*>(&aControl))
+    for (int32_t i = 0; i < w->ControlCount(); ++i) DropPeers(*w->Controls(i));
+  aControl.SetPeer(nullptr);
+}
+}  // namespace
+
 void TControl::SetParent(TWinControl* aParent) {
   if (aParent == FParent) return;
+  if (FPeer) DropPeers(*this);
   if (FParent) FParent->RemoveControl(this);
   FParent = aParent;
   if (!FParent) return;

@@ -326,6 +326,8 @@ class TLabel : public TGraphicControl {
   // The caption as drawn (accelerator marks removed when ShowAccelChar).
   std::u16string DisplayText() const;
   void SetText(const std::u16string& aText) override;
+  // With AutoSize the size stays that of the text (the width too, unless WordWrap).
+  void SetBounds(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight) override;
   void FontChanged() override;
 
  protected:

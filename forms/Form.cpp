@@ -53,9 +53,12 @@ TCustomForm::TCustomForm(TComponent* aOwner) : TWinControl(aOwner) {
 TCustomForm::~TCustomForm() {
   MarkDestroying();
   FActiveControl = nullptr;
+  if (FMenu) FMenu->SetMenuPeer(nullptr);
+  FMenu = nullptr;
   Application->RemoveForm(this);
   DestroyComponents();
   FActiveControl = nullptr;
+  FPeer.reset();  // while the form is whole: its peer reads it on the way out
 }
 
 void TCustomForm::SetMenu(TMainMenu* aMenu) {
@@ -168,7 +171,14 @@ void TCustomForm::Activate() {
   if (target) MoveFocus(target);
   else SelectNext(nullptr, true, true);
   if (FActiveControl && FActiveControl->Peer()) FActiveControl->Peer()->SetFocus();
-  if (OnActivate && Active()) OnActivate(this);
+  if (OnActivate && Active() && !FInActivate) {
+    FInActivate = true;
+    struct TReset {
+      bool& Flag;
+      ~TReset() { Flag = false; }
+    } reset{FInActivate};
+    OnActivate(this);
+  }
 }
 
 void TCustomForm::Deactivate() {

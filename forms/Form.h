@@ -15,8 +15,11 @@
 //
 // Activation: a form becomes active when shown, and again when a modal form
 // shown over it closes; OnActivate runs each time (and OnDeactivate on the
-// form that loses it). On activation the focus goes to ActiveControl, or to
-// the first focusable control in tab order when there is none.
+// form that loses it), but never inside itself: an activation while the
+// form's own OnActivate runs (a modal dialog opened from OnActivate closes)
+// does not run it again, so a handler that opens a dialog cannot recurse.
+// On activation the focus goes to ActiveControl, or to the first focusable
+// control in tab order when there is none.
 //
 // Keys (KeyDown, from tests or a backend's fallback):
 // 1. a shortcut of the form's actions (see Actions.h) or of its main menu
@@ -132,6 +135,7 @@ class TCustomForm : public TWinControl {
   bool FModal = false;
   TModalResult FModalResult = mrNone;
   bool FClosing = false;
+  bool FInActivate = false;
 };
 
 class TForm : public TCustomForm {

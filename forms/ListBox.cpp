@@ -75,6 +75,11 @@ TListBox::TListBox(TComponent* aOwner) : TWinControl(aOwner) {
   FColor = clWindow;
 }
 
+TListBox::~TListBox() {
+  MarkDestroying();
+  FPeer.reset();
+}
+
 void TListBox::NotifyBox(TChange aWhat) {
   if (FUpdateCount > 0) FPendingChanges |= 1u << aWhat;
   else Notify(aWhat);

@@ -57,6 +57,7 @@ class TListBoxStrings {
 class TListBox : public TWinControl {
  public:
   explicit TListBox(TComponent* aOwner);
+  ~TListBox() override;
   TListBoxStrings& Items() { return FStrings; }
   const TListBoxStrings& Items() const { return FStrings; }
   int32_t Count() const { return FStrings.Count(); }

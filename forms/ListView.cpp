@@ -105,7 +105,10 @@ TCustomListView::TCustomListView(TComponent* aOwner) : TWinControl(aOwner) {
   FColor = clWindow;
 }
 
-TCustomListView::~TCustomListView() { MarkDestroying(); }
+TCustomListView::~TCustomListView() {
+  MarkDestroying();
+  FPeer.reset();  // its widget may still ask for rows while it goes
+}
 
 void TCustomListView::NotifyView(TChange aWhat) {
   if (FUpdateCount > 0) FPendingChanges |= 1u << aWhat;

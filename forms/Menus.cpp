@@ -6,6 +6,7 @@
 #include "forms/Actions.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/Form.h"
 
 namespace Forms {
 
@@ -151,9 +152,24 @@ void TMenuItem::Click() {
 
 TMenu::TMenu(TComponent* aOwner) : TComponent(aOwner) { FItems.FMenu = this; }
 
+namespace {
+// Controls that show aMenu as their context menu forget it.
+void ForgetPopup(TControl& aControl, const TMenu* aMenu) {
+  if (aControl.PopupMenu() == aMenu) aControl.SetPopupMenu(nullptr);
+  if (auto* w = dynamic_cast<TWinControl*>(&aControl))
+    for (int32_t i = 0; i < w->ControlCount(); ++i) ForgetPopup(*w->Controls(i), aMenu);
+}
+}  // namespace
+
 TMenu::~TMenu() {
   MarkDestroying();
   FMenuPeer = nullptr;
+  // No form or control keeps a reference to a menu that is gone.
+  for (int32_t i = 0; i < Application->FormCount(); ++i) {
+    TCustomForm* f = Application->Form(i);
+    if (f->Menu() == this) f->SetMenu(nullptr);
+    ForgetPopup(*f, this);
+  }
   FItems.Clear();
 }
 

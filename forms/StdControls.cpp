@@ -37,6 +37,14 @@ void TLabel::SetText(const std::u16string& aText) { TControl::SetText(aText); }
 
 void TLabel::FontChanged() { TControl::FontChanged(); }
 
+void TLabel::SetBounds(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight) {
+  if (FAutoSize && FAlign == alNone) {
+    aHeight = TextHeightOf(FFont);
+    if (!FWordWrap) aWidth = TextWidthOf(FFont, DisplayText());
+  }
+  TControl::SetBounds(aLeft, aTop, aWidth, aHeight);
+}
+
 void TLabel::AdjustAutoSize() {
   if (!FAutoSize) return;
   int32_t h = TextHeightOf(FFont);
@@ -44,7 +52,7 @@ void TLabel::AdjustAutoSize() {
   int32_t left = FLeft;
   if (FAlignment == taRightJustify) left = FLeft + FWidth - w;
   if (w == FWidth && h == FHeight && left == FLeft) return;
-  SetBounds(left, FTop, w, h);
+  TControl::SetBounds(left, FTop, w, h);
 }
 
 // ---- TButton -------------------------------------------------------------------------------------

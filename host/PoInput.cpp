@@ -4,8 +4,17 @@
 #include <cstdlib>
 #include <gettext-po.h>
 #include <memory>
+#include <optional>
 #include <type_traits>
+// GCC names an AddressSanitizer build by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VK_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_HOST_ASAN 1
+#endif
+#endif
+#if defined(VK_HOST_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -55,19 +64,20 @@ po_file_t ReadPo(const std::string& aFileName, TPoErrors& aErrors) {
   static const po_xerror_handler handler = {XError, XError2};
   GPoErrors = &aErrors;
   if (setjmp(aErrors.Fatal) != 0) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VK_HOST_ASAN)
     __lsan_enable();
 #endif
     GPoErrors = nullptr;
     return nullptr;
   }
-#if defined(__SANITIZE_ADDRESS__)
-  // libgettextpo keeps a few bytes of its parser state after a syntax error;
-  // they are not ours to free, so the leak checker is told to look away.
+#if defined(VK_HOST_ASAN)
+  // libgettextpo keeps a few bytes of its parser state (the file name on every
+  // read, more after a syntax error); they are not ours to free, so the leak
+  // checker is told to look away.
   __lsan_disable();
 #endif
   po_file_t file = po_file_read(aFileName.c_str(), &handler);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VK_HOST_ASAN)
   __lsan_enable();
 #endif
   GPoErrors = nullptr;
@@ -134,6 +144,10 @@ TFileInput ReadPoFile(const std::string& aFileName) {
   };
   std::vector<TPending> pending;
   std::size_t entries = 0;
+  // The texts of a domain whose header names no charset are taken as UTF-8,
+  // which libgettextpo checks only when it is declared: the first entry whose
+  // texts are not stops the file.
+  std::optional<std::size_t> badEntry;
 
   for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
     const std::string charset = HeaderCharset(file.get(), *domain);
@@ -145,9 +159,12 @@ TFileInput ReadPoFile(const std::string& aFileName) {
         return input;
       }
     }
+    bool invalid = false;
     const auto text = [&](const char* aText) {
       std::string value = aText ? aText : "";
-      return codePage ? Platform::ToUtf8(Platform::DecodeCodePage(codePage, value)) : value;
+      if (codePage) return Platform::ToUtf8(Platform::DecodeCodePage(codePage, value));
+      if (!Detail::IsValidUtf8(value)) invalid = true;
+      return value;
     };
 
     std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, void (*)(po_message_iterator_t)> iterator(
@@ -161,22 +178,28 @@ TFileInput ReadPoFile(const std::string& aFileName) {
       if (!plural) {
         std::string target = text(po_message_msgstr(message));
         if (!target.empty()) pending.push_back({TSegment{aFileName, "", 0, text(msgid), std::move(target)}, entry, ""});
-        continue;
+      } else {
+        for (int form = 0;; ++form) {
+          const char* translated = po_message_msgstr_plural(message, form);
+          if (!translated) break;
+          std::string target = text(translated);
+          if (target.empty()) continue;
+          pending.push_back({TSegment{aFileName, "", 0, text(form == 0 ? msgid : plural), std::move(target)}, entry,
+                             "[" + std::to_string(form) + "]"});
+        }
       }
-      for (int form = 0;; ++form) {
-        const char* translated = po_message_msgstr_plural(message, form);
-        if (!translated) break;
-        std::string target = text(translated);
-        if (target.empty()) continue;
-        pending.push_back({TSegment{aFileName, "", 0, text(form == 0 ? msgid : plural), std::move(target)}, entry,
-                           "[" + std::to_string(form) + "]"});
-      }
+      if (invalid && !badEntry) badEntry = entry;
+      invalid = false;
     }
   }
 
   // An entry is named by the line of its msgid when the scan found as many
   // entries as libgettextpo did, by its ordinal number otherwise.
   const bool linesKnown = liveLines.size() == entries;
+  if (badEntry) {
+    input.Errors.push_back({aFileName, linesKnown ? liveLines[*badEntry] : 0, "the file is not valid UTF-8"});
+    return input;
+  }
   for (TPending& p : pending) {
     if (linesKnown) {
       p.Segment.Line = liveLines[p.Entry];

@@ -124,7 +124,14 @@ struct TVkLWord {
 
   // A token with FExtraFlags cleared and FFlags 0; FFlags is set afterwards by
   // SetFlags or by the caller.
-  static TVkLWord Create(TVkLWordList* aWordList, int32_t aPos, int32_t aLen, TWordClass aClass);
+  static TVkLWord Create(TVkLWordList* aWordList, int32_t aPos, int32_t aLen, TWordClass aClass) {
+    TVkLWord word;
+    word.FWordList = aWordList;
+    word.FPos = aPos;
+    word.FLen = aLen;
+    word.FClass = aClass;
+    return word;
+  }
 
   // Recomputes FFlags from the token's text in aSegment, by class:
   // white space gets its white-space flags; a word its character flags, or,
@@ -145,19 +152,21 @@ struct TVkLWord {
 
   // A word longer than one code unit with punctuation, a separator, a symbol
   // or another character: the tokenizer tries to split it.
-  bool Breakable() const;
+  bool Breakable() const { return FLen > 1 && FClass == wcWord && (FFlags & 0x08E0) != 0; }
   // A non-empty word of letters only (no digit, punctuation, separator, symbol, other).
-  bool IsNormal() const;
+  bool IsNormal() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E8) == 0; }
   // As IsNormal, but digits are allowed.
-  bool IsNormalWithNumbers() const;
+  bool IsNormalWithNumbers() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E0) == 0; }
   // A word whose first letter is a capital and that has no lower-case letter.
-  bool IsUpperCase() const;
+  bool IsUpperCase() const { return FClass == wcWord && (FFlags & cfCapitalized) && !(FFlags & cfLower); }
   // A word with cfUpperApostrophed (D'ARTAGNAN).
-  bool IsAposUpperCase() const;
+  bool IsAposUpperCase() const { return FClass == wcWord && (FFlags & cfUpperApostrophed); }
   // A word with lower-case letters and at least one capital.
-  bool IsMixedCase() const;
+  bool IsMixedCase() const {
+    return FClass == wcWord && (FFlags & cfLower) && (FFlags & (cfCapitalized | cfUpper));
+  }
   // A word that took its full stop as an abbreviation ("etc.").
-  bool IsAbbreviation() const;
+  bool IsAbbreviation() const { return FClass == wcWord && (FFlags & cfAbbreviation); }
 };
 
 using TVkLWordArray = std::vector<TVkLWord>;
@@ -175,11 +184,12 @@ uint16_t ComputeFlags(const char16_t* aFirst, const char16_t* aLast, bool aApost
 // ===========================================================================
 // Recognizers
 //
-// Each recognizer looks at the range [aFirst, aLast) of a null-terminated
-// text and returns the end of what it recognized at the range's start, or
-// aFirst when it recognized nothing; on success it also reports a class and a
-// kind (for numbers the kind is the character flags of the recognized text).
-// A recognizer may look at the code unit at aLast but never past it.
+// Each recognizer looks at the range [aFirst, aLast) of a text and returns
+// the end of what it recognized at the range's start, or aFirst when it
+// recognized nothing; on success it also reports a class and a kind (for
+// numbers the kind is the character flags of the recognized text). A
+// recognizer reads nothing at or past aLast: its answer depends on the range
+// alone. Class and kind are left alone when nothing is recognized.
 
 struct TMapping {
   std::u16string_view Text;
@@ -291,6 +301,8 @@ class TVkLSpecialWordList {
   explicit TVkLSpecialWordList(const std::u16string& aFileName);
   TVkLSpecialWordList(const TVkLSpecialWordList&) = delete;
   TVkLSpecialWordList& operator=(const TVkLSpecialWordList&) = delete;
+  TVkLSpecialWordList(TVkLSpecialWordList&&) = default;
+  TVkLSpecialWordList& operator=(TVkLSpecialWordList&&) = default;
 
   // Adds the entries of a file. A missing file or an empty name changes
   // nothing. Unless aIsAddendum, the list is emptied first and every entry
@@ -320,7 +332,15 @@ class TVkLSpecialWordList {
   void Clear();
 
  private:
+  // The first index whose text is not less than the key (the text aKey, or,
+  // with aKeyLength < 0, the null-terminated text at aKey).
+  int32_t LowerBound(const char16_t* aKey, ptrdiff_t aKeyLength) const;
+
   std::vector<std::unique_ptr<TVkLSpecialWord>> FItems;
+  // The first four code units of every text packed into one number, in list
+  // order: an ordered index that narrows each search to the entries that
+  // share the key's first four code units. Valid after Sort, until Add.
+  std::vector<uint64_t> FPrefixes;
 };
 
 // ===========================================================================

@@ -4,6 +4,7 @@
 // Not part of the module's interface; tests use it only to force the
 // accelerated paths on short texts.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "lang/USegment.h"
@@ -73,7 +74,12 @@ enum TUnitClass : uint8_t {
 
 class TScanContext {
  public:
-  // aText[aLength] is the text's first U+0000.
+  TScanContext();
+  ~TScanContext();
+  TScanContext(const TScanContext&) = delete;
+  TScanContext& operator=(const TScanContext&) = delete;
+
+  // aText[aLength] is the text's first U+0000. Forgets everything remembered.
   void Reset(const char16_t* aText, int32_t aLength);
   bool Covers(const char16_t* aFirst, const char16_t* aLast) const {
     return FText && aFirst >= FText && aLast <= FText + FLength;
@@ -86,23 +92,12 @@ class TScanContext {
   uint16_t Flags(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined);
 
  private:
-  struct TRank {
-    std::vector<uint64_t> Bits;
-    std::vector<uint32_t> Before;  // set bits in the words before
-    void Build(const std::vector<uint64_t>& aBits);
-    uint32_t Rank(int32_t aPos) const;
-    bool Any(int32_t aFrom, int32_t aTo) const { return aTo > aFrom && Rank(aTo) > Rank(aFrom); }
-  };
-  void BuildRanks();
+  struct TMemo;  // made on first use: most texts never need it
+  TMemo& Memo();
 
   const char16_t* FText = nullptr;
   int32_t FLength = 0;
-  std::vector<int32_t> FRuns[rcCount];
-  std::vector<int32_t> FUnits[ucCount];
-  std::vector<int32_t> FPath;
-  bool FRanksBuilt = false;
-  enum { rkLower, rkUpper, rkDigit, rkPunct, rkSeparator, rkSymbol, rkOther, rkNotHex, rkNotDigit, rkCount };
-  TRank FRanks[rkCount];
+  std::unique_ptr<TMemo> FMemo;
 };
 
 // Ranges longer than this use the context (when one is given); shorter ones

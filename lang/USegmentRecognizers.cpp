@@ -335,9 +335,16 @@ const char16_t* EmailIn(const char16_t* first, const char16_t* last, TWordClass&
 
 const char16_t* WebHostIn(const char16_t* first, const char16_t* last, TWordClass& cls, uint16_t& kind,
                           TScanContext* ctx) {
-  for (std::u16string_view prefix : {u"www.", u"ftp.", u"smtp.", u"mail.", u"webmail."})
-    if (BeginsWith(first, last, prefix)) return UriIn(first, last, false, cls, kind, ctx);
-  return first;
+  if (first >= last) return first;
+  bool host;
+  switch (*first) {
+    case u'w': host = BeginsWith(first, last, u"www.") || BeginsWith(first, last, u"webmail."); break;
+    case u'f': host = BeginsWith(first, last, u"ftp."); break;
+    case u's': host = BeginsWith(first, last, u"smtp."); break;
+    case u'm': host = BeginsWith(first, last, u"mail."); break;
+    default: host = false; break;
+  }
+  return host ? UriIn(first, last, false, cls, kind, ctx) : first;
 }
 
 const char16_t* FileMaskIn(const char16_t* first, const char16_t* last, TWordClass& cls, uint16_t& kind,
@@ -386,8 +393,20 @@ const char16_t* EntityIn(const char16_t* first, const char16_t* last, TWordClass
   return p + 1;
 }
 
+// Whether a code unit begins some sign of SymbolMappings.
+bool BeginsSign(char16_t c) {
+  switch (c) {
+    case u'.': case u'<': case u'>': case u'=': case u'/': case u'-': case u'*': case u'+':
+    case u'\u2260': case u'\u2264': case u'\u2265': case u'\u2248': case u'\u2261': case u'\u2215':
+    case u'\u00F7': case u'\u2212': case u'\u2310': case u'\u00B1': case u'\u221E':
+      return true;
+    default:
+      return false;
+  }
+}
+
 const char16_t* SymbolIn(const char16_t* first, const char16_t* last, TWordClass& cls, uint16_t& kind) {
-  if (first >= last) return first;
+  if (first >= last || !BeginsSign(*first)) return first;
   for (const TMapping& mapping : SymbolMappings) {
     if (mapping.Text[0] == *first && BeginsWith(first, last, mapping.Text)) {
       cls = TVkLWord::wcSymbol;
@@ -446,16 +465,58 @@ namespace Detail {
 int32_t AccelerationThreshold() { return GThreshold; }
 void SetAccelerationThreshold(int32_t aThreshold) { GThreshold = std::max(aThreshold, 0); }
 
+namespace {
+
+// The rank tables answer "does [from, to) hold a code unit of this kind" in
+// constant time: set bits per 64 code units, with the count before each word.
+struct TRank {
+  std::vector<uint64_t> Bits;
+  std::vector<uint32_t> Before;
+  void Build(std::vector<uint64_t> aBits) {
+    Bits = std::move(aBits);
+    Before.resize(Bits.size());
+    uint32_t count = 0;
+    for (size_t w = 0; w < Bits.size(); ++w) {
+      Before[w] = count;
+      count += static_cast<uint32_t>(std::popcount(Bits[w]));
+    }
+  }
+  uint32_t Rank(int32_t aPos) const {
+    const size_t word = static_cast<size_t>(aPos) >> 6;
+    const uint64_t mask = (uint64_t{1} << (aPos & 63)) - 1;
+    return Before[word] + static_cast<uint32_t>(std::popcount(Bits[word] & mask));
+  }
+  bool Any(int32_t aFrom, int32_t aTo) const { return aTo > aFrom && Rank(aTo) > Rank(aFrom); }
+};
+
+enum { rkLower, rkUpper, rkDigit, rkPunct, rkSeparator, rkSymbol, rkOther, rkNotHex, rkNotDigit, rkCount };
+
+}  // namespace
+
+struct TScanContext::TMemo {
+  std::vector<int32_t> Runs[rcCount];
+  std::vector<int32_t> Units[ucCount];
+  std::vector<int32_t> Path;
+  bool RanksBuilt = false;
+  TRank Ranks[rkCount];
+};
+
+TScanContext::TScanContext() = default;
+TScanContext::~TScanContext() = default;
+
 void TScanContext::Reset(const char16_t* aText, int32_t aLength) {
   FText = aText;
   FLength = aLength;
-  for (auto& runs : FRuns) runs.clear();
-  for (auto& units : FUnits) units.clear();
-  FRanksBuilt = false;
+  FMemo.reset();
+}
+
+TScanContext::TMemo& TScanContext::Memo() {
+  if (!FMemo) FMemo = std::make_unique<TMemo>();
+  return *FMemo;
 }
 
 const char16_t* TScanContext::RunEnd(TRunClass aClass, const char16_t* aPos) {
-  std::vector<int32_t>& memo = FRuns[aClass];
+  std::vector<int32_t>& memo = Memo().Runs[aClass];
   if (memo.empty()) memo.assign(static_cast<size_t>(FLength) + 1, -1);
   const int32_t start = static_cast<int32_t>(aPos - FText);
   if (memo[start] >= 0) return FText + memo[start];
@@ -468,11 +529,12 @@ const char16_t* TScanContext::RunEnd(TRunClass aClass, const char16_t* aPos) {
 }
 
 const char16_t* TScanContext::UnitsEnd(TUnitClass aClass, const char16_t* aPos) {
-  std::vector<int32_t>& memo = FUnits[aClass];
+  TMemo& m = Memo();
+  std::vector<int32_t>& memo = m.Units[aClass];
   if (memo.empty()) memo.assign(static_cast<size_t>(FLength) + 1, -1);
   const int32_t start = static_cast<int32_t>(aPos - FText);
   if (memo[start] >= 0) return FText + memo[start];
-  FPath.clear();
+  m.Path.clear();
   int32_t j = start;
   int32_t end;
   for (;;) {
@@ -484,7 +546,7 @@ const char16_t* TScanContext::UnitsEnd(TUnitClass aClass, const char16_t* aPos) 
       end = memo[j];
       break;
     }
-    FPath.push_back(j);
+    m.Path.push_back(j);
     const char16_t* p = FText + j;
     if (InUnitSet(aClass, *p)) {
       j += 1;
@@ -495,72 +557,55 @@ const char16_t* TScanContext::UnitsEnd(TUnitClass aClass, const char16_t* aPos) 
       break;
     }
   }
-  for (int32_t k : FPath) memo[k] = end;
+  for (int32_t k : m.Path) memo[k] = end;
   return FText + end;
-}
-
-void TScanContext::TRank::Build(const std::vector<uint64_t>& aBits) {
-  Bits = aBits;
-  Before.resize(Bits.size());
-  uint32_t count = 0;
-  for (size_t w = 0; w < Bits.size(); ++w) {
-    Before[w] = count;
-    count += static_cast<uint32_t>(std::popcount(Bits[w]));
-  }
-}
-
-uint32_t TScanContext::TRank::Rank(int32_t aPos) const {
-  const size_t word = static_cast<size_t>(aPos) >> 6;
-  const uint64_t mask = (uint64_t{1} << (aPos & 63)) - 1;
-  return Before[word] + static_cast<uint32_t>(std::popcount(Bits[word] & mask));
-}
-
-void TScanContext::BuildRanks() {
-  const size_t words = static_cast<size_t>(FLength) / 64 + 1;
-  std::vector<uint64_t> bits[rkCount];
-  for (auto& b : bits) b.assign(words, 0);
-  const TCharInfo* table = CharTable();
-  for (int32_t i = 0; i < FLength; ++i) {
-    const TCharInfo& info = table[FText[i]];
-    const uint64_t bit = uint64_t{1} << (i & 63);
-    const size_t w = static_cast<size_t>(i) >> 6;
-    int kind = -1;
-    switch (info.Flag) {
-      case TVkLWord::cfLower: kind = rkLower; break;
-      case TVkLWord::cfCapitalized: kind = rkUpper; break;
-      case TVkLWord::cfDigit: kind = rkDigit; break;
-      case TVkLWord::cfPunctuation: kind = rkPunct; break;
-      case TVkLWord::cfSeparator: kind = rkSeparator; break;
-      case TVkLWord::cfSymbol: kind = rkSymbol; break;
-      case TVkLWord::cfOther: kind = rkOther; break;
-      default: break;
-    }
-    if (kind >= 0) bits[kind][w] |= bit;
-    if (!(info.Bits & cbHex)) bits[rkNotHex][w] |= bit;
-    if (!(info.Bits & cbDigit)) bits[rkNotDigit][w] |= bit;
-  }
-  for (int k = 0; k < rkCount; ++k) FRanks[k].Build(bits[k]);
-  FRanksBuilt = true;
 }
 
 uint16_t TScanContext::Flags(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined) {
   if (aLast <= aFirst) return 0;
-  if (!FRanksBuilt) BuildRanks();
+  TMemo& m = Memo();
+  if (!m.RanksBuilt) {
+    const size_t words = static_cast<size_t>(FLength) / 64 + 1;
+    std::vector<uint64_t> bits[rkCount];
+    for (auto& b : bits) b.assign(words, 0);
+    const TCharInfo* table = CharTable();
+    for (int32_t i = 0; i < FLength; ++i) {
+      const TCharInfo& info = table[FText[i]];
+      const uint64_t bit = uint64_t{1} << (i & 63);
+      const size_t w = static_cast<size_t>(i) >> 6;
+      int kind = -1;
+      switch (info.Flag) {
+        case TVkLWord::cfLower: kind = rkLower; break;
+        case TVkLWord::cfCapitalized: kind = rkUpper; break;
+        case TVkLWord::cfDigit: kind = rkDigit; break;
+        case TVkLWord::cfPunctuation: kind = rkPunct; break;
+        case TVkLWord::cfSeparator: kind = rkSeparator; break;
+        case TVkLWord::cfSymbol: kind = rkSymbol; break;
+        case TVkLWord::cfOther: kind = rkOther; break;
+        default: break;
+      }
+      if (kind >= 0) bits[kind][w] |= bit;
+      if (!(info.Bits & cbHex)) bits[rkNotHex][w] |= bit;
+      if (!(info.Bits & cbDigit)) bits[rkNotDigit][w] |= bit;
+    }
+    for (int k = 0; k < rkCount; ++k) m.Ranks[k].Build(std::move(bits[k]));
+    m.RanksBuilt = true;
+  }
+  const TRank* ranks = m.Ranks;
   const int32_t a = static_cast<int32_t>(aFirst - FText);
   const int32_t b = static_cast<int32_t>(aLast - FText);
   uint16_t flags = 0;
   if (CharTable()[*aFirst].Flag == TVkLWord::cfCapitalized) flags |= TVkLWord::cfCapitalized;
-  if (FRanks[rkUpper].Any(a + 1, b)) flags |= TVkLWord::cfUpper;
-  if (FRanks[rkLower].Any(a, b)) flags |= TVkLWord::cfLower;
-  if (FRanks[rkDigit].Any(a, b)) flags |= TVkLWord::cfDigit;
-  if (FRanks[rkPunct].Any(a, b)) flags |= TVkLWord::cfPunctuation;
-  if (FRanks[rkSeparator].Any(a, b)) flags |= TVkLWord::cfSeparator;
-  if (FRanks[rkSymbol].Any(a, b)) flags |= TVkLWord::cfSymbol;
-  if (FRanks[rkOther].Any(a, b)) flags |= TVkLWord::cfOther;
-  if (!FRanks[rkNotHex].Any(a, b) && FRanks[rkNotDigit].Any(a, b))
-    flags |= TVkLWord::cfHexa | TVkLWord::cfXDigit;
+  if (ranks[rkUpper].Any(a + 1, b)) flags |= TVkLWord::cfUpper;
+  if (ranks[rkLower].Any(a, b)) flags |= TVkLWord::cfLower;
+  if (ranks[rkDigit].Any(a, b)) flags |= TVkLWord::cfDigit;
+  if (ranks[rkPunct].Any(a, b)) flags |= TVkLWord::cfPunctuation;
+  if (ranks[rkSeparator].Any(a, b)) flags |= TVkLWord::cfSeparator;
+  if (ranks[rkSymbol].Any(a, b)) flags |= TVkLWord::cfSymbol;
+  if (ranks[rkOther].Any(a, b)) flags |= TVkLWord::cfOther;
+  if (!ranks[rkNotHex].Any(a, b) && ranks[rkNotDigit].Any(a, b)) flags |= TVkLWord::cfHexa | TVkLWord::cfXDigit;
   if (aApostrophesJoined && b - a > 2 && (aFirst[1] == u'\'' || aFirst[1] == u'\u2019') &&
-      !FRanks[rkLower].Any(a + 2, b))
+      !ranks[rkLower].Any(a + 2, b))
     flags |= TVkLWord::cfUpperApostrophed;
   return flags;
 }

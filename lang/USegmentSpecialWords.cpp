@@ -47,6 +47,29 @@ constexpr std::array<TTypeName, 7> kTypeNames = {{
     {u"Product", TVkLWord::okProduct},
 }};
 
+// The first four code units of a text (zeros after its end), as one number
+// whose order agrees with the ordinal order of texts.
+uint64_t PackPrefix(const char16_t* aText, ptrdiff_t aLength) {
+  uint64_t packed = 0;
+  bool ended = false;
+  for (ptrdiff_t i = 0; i < 4; ++i) {
+    char16_t c = 0;
+    if (!ended) {
+      if (aLength >= 0) ended = i >= aLength;
+      if (!ended) c = aText[i];
+      if (aLength < 0 && c == 0) ended = true;
+    }
+    packed = (packed << 16) | c;
+  }
+  return packed;
+}
+
+// Ordinal comparison of an entry with a text of known length.
+int CompareWithText(const std::u16string& aEntry, std::u16string_view aText) {
+  const int c = std::u16string_view(aEntry).compare(aText);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 uint16_t TypeOfName(std::u16string_view aField) {
@@ -160,6 +183,7 @@ void TVkLSpecialWordList::LoadFromFile(const std::string& aFileName, bool aIsAdd
       const bool twin = !aIsAddendum && upper != entry;
       FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(entry), type, gender, number));
       if (twin) FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(upper), type, gender, number));
+      FPrefixes.clear();
     }
   } catch (const std::exception&) {
     // A failure after the first line ends reading; what was read stays.
@@ -167,14 +191,34 @@ void TVkLSpecialWordList::LoadFromFile(const std::string& aFileName, bool aIsAdd
   Sort();
 }
 
-bool TVkLSpecialWordList::Find(const char16_t* aText, int32_t& aPos) const {
-  const int32_t count = Count();
-  int32_t lo = 0, hi = count;
+int32_t TVkLSpecialWordList::LowerBound(const char16_t* aKey, ptrdiff_t aKeyLength) const {
+  auto less = [&](int32_t aIndex) {
+    const std::u16string& entry = FItems[static_cast<size_t>(aIndex)]->FText;
+    return aKeyLength < 0 ? CompareWithKey(entry, aKey) < 0
+                          : CompareWithText(entry, std::u16string_view(aKey, static_cast<size_t>(aKeyLength))) < 0;
+  };
+  int32_t lo = 0, hi = Count();
+  if (FPrefixes.size() == FItems.size()) {
+    // Entries whose prefix sorts before the key's sort before the key, and
+    // those whose prefix sorts after it after the key.
+    const uint64_t prefix = PackPrefix(aKey, aKeyLength);
+    lo = static_cast<int32_t>(std::lower_bound(FPrefixes.begin(), FPrefixes.end(), prefix) - FPrefixes.begin());
+    hi = lo;
+    while (hi < Count() && hi - lo < 8 && FPrefixes[static_cast<size_t>(hi)] == prefix) ++hi;
+    if (hi - lo == 8)
+      hi = static_cast<int32_t>(std::upper_bound(FPrefixes.begin() + hi, FPrefixes.end(), prefix) - FPrefixes.begin());
+  }
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo) / 2;
-    if (CompareWithKey(FItems[static_cast<size_t>(mid)]->FText, aText) < 0) lo = mid + 1;
+    if (less(mid)) lo = mid + 1;
     else hi = mid;
   }
+  return lo;
+}
+
+bool TVkLSpecialWordList::Find(const char16_t* aText, int32_t& aPos) const {
+  const int32_t count = Count();
+  const int32_t lo = LowerBound(aText, -1);
   if (lo < count && CompareWithKey(FItems[static_cast<size_t>(lo)]->FText, aText) == 0) {
     aPos = lo;
     return true;
@@ -201,16 +245,15 @@ bool TVkLSpecialWordList::Find(const char16_t* aText, int32_t& aPos) const {
 }
 
 bool TVkLSpecialWordList::BinarySearch(std::u16string_view aText, int32_t& aPos) const {
-  const auto it = std::lower_bound(FItems.begin(), FItems.end(), aText,
-                                   [](const std::unique_ptr<TVkLSpecialWord>& aEntry, std::u16string_view aKey) {
-                                     return std::u16string_view(aEntry->FText) < aKey;
-                                   });
-  aPos = static_cast<int32_t>(it - FItems.begin());
-  return it != FItems.end() && (*it)->FText == aText;
+  aPos = LowerBound(aText.data(), static_cast<ptrdiff_t>(aText.size()));
+  return aPos < Count() && FItems[static_cast<size_t>(aPos)]->FText == aText;
 }
 
 void TVkLSpecialWordList::Add(std::unique_ptr<TVkLSpecialWord> aWord) {
-  if (aWord && !aWord->FText.empty()) FItems.push_back(std::move(aWord));
+  if (aWord && !aWord->FText.empty()) {
+    FItems.push_back(std::move(aWord));
+    FPrefixes.clear();
+  }
 }
 
 void TVkLSpecialWordList::Sort() {
@@ -218,8 +261,15 @@ void TVkLSpecialWordList::Sort() {
                    [](const std::unique_ptr<TVkLSpecialWord>& a, const std::unique_ptr<TVkLSpecialWord>& b) {
                      return TVkLSpecialWordComparer::Compare(*a, *b) < 0;
                    });
+  FPrefixes.clear();
+  FPrefixes.reserve(FItems.size());
+  for (const auto& item : FItems)
+    FPrefixes.push_back(PackPrefix(item->FText.data(), static_cast<ptrdiff_t>(item->FText.size())));
 }
 
-void TVkLSpecialWordList::Clear() { FItems.clear(); }
+void TVkLSpecialWordList::Clear() {
+  FItems.clear();
+  FPrefixes.clear();
+}
 
 }  // namespace Vesku::Lang

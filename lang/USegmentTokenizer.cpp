@@ -13,6 +13,7 @@
 // join tokens with one pass from the end instead of deleting from the middle
 // of the array.
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "lang/USegment.h"
@@ -38,23 +39,80 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
   return aWord.FLen == 1 && aChars.find(aSegment[aWord.FPos]) != std::u16string_view::npos;
 }
 
+// Working storage of a tokenizer, kept between segments so that tokenizing
+// an ordinary segment allocates nothing but its tokens. One set is kept for
+// the process and lent to one list at a time (a second, concurrent user gets
+// a set of its own); nothing thread-local, since the library may be unloaded
+// while its threads live on.
+struct TScratch {
+  std::u16string Clean;                              // the working copy, when one is needed
+  std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
+  TVkLWordArray Pieces;
+  TVkLWordArray Reversed;
+};
+
+std::atomic<TScratch*> GSpare{nullptr};
+
+struct TSpareOwner {
+  ~TSpareOwner() { delete GSpare.exchange(nullptr); }
+} GSpareOwner;
+
+TScratch* AcquireScratch() {
+  TScratch* scratch = GSpare.exchange(nullptr);
+  return scratch ? scratch : new TScratch;
+}
+
+void ReleaseScratch(TScratch* aScratch) {
+  // Keep the storage of ordinary segments, not of a huge one.
+  constexpr size_t kKeep = 1 << 16;
+  if (aScratch->Clean.capacity() > kKeep) std::u16string().swap(aScratch->Clean);
+  if (aScratch->Pieces.capacity() > kKeep) TVkLWordArray().swap(aScratch->Pieces);
+  if (aScratch->Reversed.capacity() > kKeep) TVkLWordArray().swap(aScratch->Reversed);
+  if (aScratch->Pending.capacity() > kKeep) decltype(aScratch->Pending)().swap(aScratch->Pending);
+  TScratch* expected = nullptr;
+  if (!GSpare.compare_exchange_strong(expected, aScratch)) delete aScratch;
+}
+
 }  // namespace
 
 struct TVkLWordList::TAccelerator {
   TScanContext Context;
   const char16_t* Segment = nullptr;  // the segment Context describes, while tokenizing
-  std::u16string Clean;               // the working copy, when one is needed
+  TScratch* Scratch = nullptr;        // lent while tokenizing
   // Starts already tried in the leading-break-character step, all recognizing
   // nothing: [TriedFrom, TriedTo] against the end TriedEnd.
   int32_t TriedEnd = -1, TriedFrom = 0, TriedTo = -1;
-  std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
-  TVkLWordArray Pieces;
-  TVkLWordArray Reversed;
 
   TScanContext* For(const std::u16string& aSegment) {
     return Segment && aSegment.c_str() == Segment ? &Context : nullptr;
   }
 };
+
+namespace {
+
+// Lends the working storage to a list for the life of the lease, unless it
+// already holds it.
+class TScratchLease {
+ public:
+  explicit TScratchLease(TScratch*& aHolder) : FHolder(aHolder), FOwn(!aHolder) {
+    if (FOwn) FHolder = AcquireScratch();
+  }
+  ~TScratchLease() {
+    if (FOwn) {
+      ReleaseScratch(FHolder);
+      FHolder = nullptr;
+    }
+  }
+  TScratchLease(const TScratchLease&) = delete;
+  TScratchLease& operator=(const TScratchLease&) = delete;
+  TScratch& operator*() const { return *FHolder; }
+
+ private:
+  TScratch*& FHolder;
+  bool FOwn;
+};
+
+}  // namespace
 
 TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(std::make_unique<TAccelerator>()) {}
 
@@ -117,15 +175,19 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   acc.TriedEnd = -1;
 
   const char16_t* text = segment;
-  if (CleanRTFEscapedChars(segment, n, aOptions, acc.Clean)) {
-    text = acc.Clean.c_str();
+  const TScratchLease scratch(acc.Scratch);
+  std::u16string& clean = (*scratch).Clean;
+  if (CleanRTFEscapedChars(segment, n, aOptions, clean)) {
+    text = clean.c_str();
   } else if (cut) {
-    acc.Clean.assign(segment, static_cast<size_t>(n));
-    text = acc.Clean.c_str();
+    clean.assign(segment, static_cast<size_t>(n));
+    text = clean.c_str();
   }
-  if (n == 0) return;
-  Scan(aSegment, text, aSpecialWordList);
-  if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
+  if (n > 0) {
+    FWords.reserve(static_cast<size_t>(n) / 4 + 4);
+    Scan(aSegment, text, aSpecialWordList);
+    if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
+  }
 }
 
 void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
@@ -143,10 +205,8 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   while (aText[p] != 0) {
     switch (state) {
       case TScanState::ssWhiteSpace:
-        if (white(p)) {
-          ++p;
-          break;
-        }
+        while (white(p)) ++p;
+        if (aText[p] == 0) break;
         if (p > begin) {
           emit(begin, p, TVkLWord::wcWhiteSpace);
           begin = p;
@@ -155,6 +215,10 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
         break;
 
       case TScanState::ssWordRun: {
+        // Ordinary characters only move on.
+        for (char16_t c = aText[p]; c != 0 && c != u'<' && !HasBit(table, c, cbWhite); c = aText[++p]) {
+        }
+        if (aText[p] == 0) break;
         if (aText[p] == u'<') {
           const bool region = StartsWithAt(aText, p, u"<ut>");
           const int32_t tagEnd = region ? p : static_cast<int32_t>(MatchTag(aText + p) - aText);
@@ -187,22 +251,19 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           ++p;
           break;
         }
-        if (white(p)) {
-          if (p > begin) {
-            int32_t end = p;
-            TScanState next = state;
-            if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
-              p = end;
-              state = next;
-              break;
-            }
-            emit(begin, p, TVkLWord::wcWord);
-            begin = p;
+        // White space ends the run.
+        if (p > begin) {
+          int32_t end = p;
+          TScanState next = state;
+          if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
+            p = end;
+            state = next;
+            break;
           }
-          state = TScanState::ssWhiteSpace;
-          break;
+          emit(begin, p, TVkLWord::wcWord);
+          begin = p;
         }
-        ++p;
+        state = TScanState::ssWhiteSpace;
         break;
       }
 
@@ -284,10 +345,12 @@ int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, in
   const auto count = static_cast<int32_t>(FWords.size());
   const int32_t pos = aIndex < 0 || aIndex > count ? count : aIndex;
   if (!aWord.Breakable()) {
-    FWords.insert(FWords.begin() + pos, aWord);
+    if (pos == count) FWords.push_back(aWord);
+    else FWords.insert(FWords.begin() + pos, aWord);
     return pos;
   }
-  TVkLWordArray& pieces = FAccelerator->Pieces;
+  const TScratchLease scratch(FAccelerator->Scratch);
+  TVkLWordArray& pieces = (*scratch).Pieces;
   pieces.clear();
   SplitWord(segment, aWord, classified, pieces);
   FWords.insert(FWords.begin() + pos, pieces.begin(), pieces.end());
@@ -313,7 +376,9 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
   TAccelerator& acc = *FAccelerator;
   TScanContext* ctx = acc.Segment == aSegment ? &acc.Context : nullptr;
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
-  auto& pending = acc.Pending;
+  const TCharInfo* table = CharTable();
+  auto isBreak = [table](char16_t c) { return HasBit(table, c, cbBreak); };
+  auto& pending = acc.Scratch->Pending;  // AddWord holds the lease
   pending.clear();
   TVkLWord t = aWord;
   const char16_t* classified = aClassified;
@@ -345,7 +410,7 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
       const int32_t e = s + t.FLen;
       int32_t b = s;
       bool found = false;
-      while (b < e - 1 && IsBreakChar(aSegment[b])) {
+      while (b < e - 1 && isBreak(aSegment[b])) {
         ++b;
         if (acc.TriedEnd == e && b >= acc.TriedFrom && b <= acc.TriedTo) {
           b = acc.TriedTo;  // every start up to here was tried against this end
@@ -369,12 +434,12 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
       if (found) cut(b);
     }
     // D: leading break character.
-    if (t.Breakable() && IsBreakChar(aSegment[s])) cut(s + 1);
+    if (t.Breakable() && isBreak(aSegment[s])) cut(s + 1);
     // E: first inner break character.
     if (t.Breakable()) {
       const int32_t e = s + t.FLen;
       int32_t c = s + 1;
-      while (c < e && !IsBreakChar(aSegment[c])) ++c;
+      while (c < e && !isBreak(aSegment[c])) ++c;
       if (c < e) cut(c);
     }
     aPieces.push_back(t);
@@ -429,7 +494,8 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   // Rules 3 and 5 work from the end and join token i with the tokens after
   // it. The tokens after i, already final, are kept reversed in `done`, so
   // done.back() is token i+1 and joining pops from it.
-  TVkLWordArray& done = FAccelerator->Reversed;
+  const TScratchLease scratch(FAccelerator->Scratch);
+  TVkLWordArray& done = (*scratch).Reversed;
   auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
     const auto index = static_cast<std::ptrdiff_t>(done.size()) - k;
     return index >= 0 ? &done[static_cast<size_t>(index)] : nullptr;
@@ -448,7 +514,13 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
 
   // 3. Short lower-case words take their full stop as an abbreviation when
   //    what follows shows that the sentence goes on.
-  if (FWords.size() >= 3) {
+  auto fullStopAfter = [&](size_t i) {
+    const TVkLWord& w = FWords[i + 1];
+    return FWords[i].FClass == TVkLWord::wcWord && w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".");
+  };
+  bool candidates = false;
+  for (size_t i = 0; i + 2 < FWords.size() && !candidates; ++i) candidates = fullStopAfter(i);
+  if (candidates) {
     startJoins();
     for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
       TVkLWord t = FWords[static_cast<size_t>(i)];
@@ -507,7 +579,12 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   }
 
   // 5. Words joined across apostrophes, from the end, so that chains join.
-  if (FOptions.Contains(opNonBreakableApostrophes) && FWords.size() >= 3) {
+  bool apostrophes = false;
+  if (FOptions.Contains(opNonBreakableApostrophes)) {
+    for (size_t i = 1; i + 1 < FWords.size() && !apostrophes; ++i)
+      apostrophes = FWords[i].FClass == TVkLWord::wcPunctuation && IsSingle(FWords[i], segment, u"'\u2019");
+  }
+  if (apostrophes) {
     startJoins();
     for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
       TVkLWord t = FWords[static_cast<size_t>(i)];

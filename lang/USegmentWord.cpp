@@ -93,17 +93,6 @@ uint16_t ComputeFlags(const char16_t* aFirst, const char16_t* aLast, bool aApost
 // ---------------------------------------------------------------------------
 // TVkLWord
 
-TVkLWord TVkLWord::Create(TVkLWordList* aWordList, int32_t aPos, int32_t aLen, TWordClass aClass) {
-  TVkLWord word;
-  word.FWordList = aWordList;
-  word.FPos = aPos;
-  word.FLen = aLen;
-  word.FClass = aClass;
-  word.FFlags = 0;
-  word.FExtraFlags = 0;
-  return word;
-}
-
 std::u16string TVkLWord::GetText(std::u16string_view aSegment) const {
   const int64_t size = static_cast<int64_t>(aSegment.size());
   const int64_t first = std::clamp<int64_t>(FPos, 0, size);
@@ -118,18 +107,6 @@ std::u16string TVkLWord::GetText(std::u16string_view aSegment, int32_t aPos, int
   if (from >= static_cast<int64_t>(text.size())) return {};
   return text.substr(static_cast<size_t>(from), static_cast<size_t>(aLen));
 }
-
-bool TVkLWord::Breakable() const { return FLen > 1 && FClass == wcWord && (FFlags & 0x08E0) != 0; }
-bool TVkLWord::IsNormal() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E8) == 0; }
-bool TVkLWord::IsNormalWithNumbers() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E0) == 0; }
-bool TVkLWord::IsUpperCase() const {
-  return FClass == wcWord && (FFlags & cfCapitalized) && !(FFlags & cfLower);
-}
-bool TVkLWord::IsAposUpperCase() const { return FClass == wcWord && (FFlags & cfUpperApostrophed); }
-bool TVkLWord::IsMixedCase() const {
-  return FClass == wcWord && (FFlags & cfLower) && (FFlags & (cfCapitalized | cfUpper));
-}
-bool TVkLWord::IsAbbreviation() const { return FClass == wcWord && (FFlags & cfAbbreviation); }
 
 std::u16string TVkLWord::ClassAsString() const {
   switch (FClass) {

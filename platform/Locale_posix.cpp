@@ -7,6 +7,7 @@
 #include <wctype.h>
 
 #include <climits>
+#include <memory>
 #include <mutex>
 
 #include "platform/CodePage.h"
@@ -70,11 +71,13 @@ struct TUserLocale {
 };
 
 std::mutex GLock;
-TUserLocale* GUserLocale = nullptr;
+// Released when the module is unloaded: a plug-in may be loaded and unloaded
+// many times by one host.
+std::unique_ptr<TUserLocale> GUserLocale;
 
 // Must be called with GLock held.
 const TUserLocale& UserLocaleLocked() {
-  if (!GUserLocale) GUserLocale = new TUserLocale;
+  if (!GUserLocale) GUserLocale = std::make_unique<TUserLocale>();
   return *GUserLocale;
 }
 
@@ -188,8 +191,7 @@ std::string UserLocaleName() {
 
 void ResetUserLocale() {
   std::lock_guard guard(GLock);
-  delete GUserLocale;
-  GUserLocale = nullptr;
+  GUserLocale.reset();
 }
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "speller/UHunSpellLib.h"
 
 namespace PluginEntry {
 namespace {
@@ -141,12 +142,20 @@ const char16_t* GetDeclareName() noexcept {
 void Load(const TDeclarationFactory& aCreate) noexcept {
   GuardedVoid("the initialisation of the library", [&] {
     if (!aCreate) return;
+    // Taken before the declaration exists, so that the process-exit release of
+    // the library comes after the declaration's spellers are gone.
+    HoldHunspellLibrary();
     OwnedDeclaration() = aCreate();
   });
 }
 
 void Unload() noexcept {
-  GuardedVoid("the finalisation of the library", [&] { OwnedDeclaration().reset(); });
+  // The declaration owns the spellers, which must release their dictionaries
+  // before the Hunspell library goes.
+  GuardedVoid("the finalisation of the library", [&] {
+    OwnedDeclaration().reset();
+    FreeHunspellLibrary();
+  });
 }
 
 }  // namespace PluginEntry

@@ -45,7 +45,8 @@ class TSpellerSpanish : public INVSpeller {
   int32_t GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) override;
   // Rebuilds the special words from the special-words file and the files of
   // the active addendums that exist on disk (what is saved, not what is only
-  // in memory).
+  // in memory). Throws std::runtime_error when one of those files exists but
+  // cannot be read.
   void ReloadSpecialWords() override;
 
   bool NoDictionary() const { return FNoDictionary; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -481,13 +482,52 @@ bool TSpellerConfirmDialog::RunSpellCheck(bool aKeepExcluded) {
   return result;
 }
 
+namespace {
+
+// Collects the unknown words of a pass by key, with the merging rules of
+// TUnknownWordList::Add (first spelling shown until another spelling of the
+// same key meets it, then the key; one instance per occurrence), in a hash
+// table: a sorted list would move its tail on every new word. Flush hands
+// the words to the list in one bulk insert, which sorts once.
+class TWordCollector {
+ public:
+  void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
+    std::unique_ptr<TUnknownWord>& word = FWords[TUnknownWord::KeyOf(aWord)];
+    if (!word) {
+      word = std::make_unique<TUnknownWord>(aWord);
+    } else if (aWord != word->Text()) {
+      word->UpdateText(aWord);
+    }
+    word->Add(aSegment);
+  }
+  int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
+  void Flush(TUnknownWordList& aList) {
+    aList.BeginBulkInsert();
+    for (auto& entry : FWords) aList.Add(std::move(entry.second));
+    aList.EndBulkInsert();
+    FWords.clear();
+  }
+
+ private:
+  std::unordered_map<std::u16string, std::unique_ptr<TUnknownWord>> FWords;
+};
+
+}  // namespace
+
 bool TSpellerConfirmDialog::DoSpellCheck() {
   // The per-word callback: each unknown word is recorded with the segment
   // being checked.
   const TSegmentData* currentSegment = nullptr;
-  const INVSpeller::TWordProc onWord = [this, &currentSegment](const std::u16string& aWord) {
-    FPending->Add(aWord, currentSegment);
+  TWordCollector collector;
+  const INVSpeller::TWordProc onWord = [&collector, &currentSegment](const std::u16string& aWord) {
+    collector.Add(aWord, currentSegment);
   };
+  // The words reach FPending on every way out, a cancel or an error included.
+  struct TFlush {
+    TWordCollector& Collector;
+    TUnknownWordList& List;
+    ~TFlush() { Collector.Flush(List); }
+  } flush{collector, *FPending};
 
   TProgressDialog* progress = ProgressDialog;
   if (progress) progress->BringToFront();
@@ -535,7 +575,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
       const int32_t found = FSpeller->Check(*segment, FOptions.Speller, total, onWord);
       FWordCount += total;
       if (progress) {
-        progress->AddSegmentData(found > 0, FWordCount, FPending->Count());
+        progress->AddSegmentData(found > 0, FWordCount, collector.Count());
         if (progress->UserCancel()) return false;
       } else if (i == 0) {
         deadline = Platform::GetTickCount() + 1000;
@@ -549,6 +589,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     }
   }
 
+  collector.Flush(*FPending);
   for (int32_t i = 0; i < FPending->Count(); ++i) FUnknownWords->Add(FPending->GetUnknownWord(i));
   WordListView->SetItemCount(FUnknownWords->Count());
 

@@ -10,6 +10,9 @@
 #include "platform/Locale.h"
 #include "platform/Unicode.h"
 #include "speller/UAddendumFiles.h"
+#include "ui/UAddendumWordsSelectDialog.h"
+#include "ui/UAddendumsDirDialog.h"
+#include "ui/UManageAddendumsDialog.h"
 #include "ui/USpellerConfirmDialog.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
 
@@ -526,9 +529,10 @@ bool TSpellerConfirmDialog::AddToAddendum(TUnknownWord* aWord, TVkAddendumFile* 
   if (spellings.empty()) addSpelling(aWord->Text());
 
   if (spellings.size() > 1) {
-    // The user chooses the spellings to add. Without a chooser nothing is
-    // added: an addendum is never written without the user's consent.
-    if (!OnSelectAddendumSpellings || !OnSelectAddendumSpellings(spellings)) return false;
+    // The user chooses the spellings to add; a cancelled choice adds nothing.
+    const bool chosen = OnSelectAddendumSpellings ? OnSelectAddendumSpellings(spellings)
+                                                  : ShowAddendumWordsSelectDialog(this, spellings);
+    if (!chosen) return false;
   }
 
   for (const auto& [text, mark] : spellings)
@@ -553,12 +557,11 @@ bool TSpellerConfirmDialog::AddToAddendum(TUnknownWord* aWord, TVkAddendumFile* 
 
 // ---- addendum management (the addendum dialogs open here) -------------------------------------------
 
+// Changes made here take effect with the next check (F5 or the options frame).
 void TSpellerConfirmDialog::ActionManageAddendumsExecute(TObject* /*Sender*/) {
-  // Opens the addendum manager over FOptions.Addendums and refreshes the list
-  // afterwards; the manager dialog is not part of this build yet.
+  if (FOptions.Addendums) ShowManageAddendumsDialog(this, *FOptions.Addendums);
 }
 
 void TSpellerConfirmDialog::ActionAddendumsDirExecute(TObject* /*Sender*/) {
-  // Lets the user choose FOptions.Addendums' base folder; the folder dialog is
-  // not part of this build yet.
+  if (FOptions.Addendums) ShowAddendumsDirDialog(this, *FOptions.Addendums);
 }

@@ -1,12 +1,13 @@
 // Opening and re-checking the review dialog over 50,000 real segments.
 //
 //   BM_CheckPass        the speller's pass alone: Check over every segment,
-//                       each unknown word collected into a TUnknownWordList
-//                       (the least any review must do); a fresh speller per pass.
+//                       the unknown words only counted; a fresh speller per pass.
 //   BM_OpenDialog       TSpellerConfirmDialog::Execute until the dialog is shown
 //                       (the check pass included), with a fresh speller.
 //   BM_Recheck          F5 in the open dialog with a fifth of the words in the
 //                       right-hand list (they are saved and put back).
+//   BM_OpenOverhead     Execute until shown with a speller that replays the
+//                       words of a real pass at no cost: what the dialog adds.
 //   BM_PaintVisibleRows painting the word list: the rows the view asks for
 //                       (counter rows_asked) against the rows that show.
 //
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "forms/Forms.h"
@@ -108,27 +110,25 @@ class TModalDriver {
 void BM_CheckPass(benchmark::State& aState) {
   const auto& corpus = Corpus();
   const auto options = OptionsOf(aState);
-  int64_t unknown = 0;
+  int64_t occurrences = 0;
   for (auto _ : aState) {
     aState.PauseTiming();
     auto speller = NewSpeller();
-    TUnknownWordList pending;
     aState.ResumeTiming();
     speller->ReloadSpecialWords();
-    const TSegmentData* current = nullptr;
-    const INVSpeller::TWordProc onWord = [&](const std::u16string& aWord) { pending.Add(aWord, current); };
+    int64_t reported = 0;
+    const INVSpeller::TWordProc onWord = [&](const std::u16string&) { ++reported; };
     for (const auto& segment : corpus) {
-      current = segment.get();
       int32_t total = 0;
       speller->Check(*segment, options.Speller, total, onWord);
     }
-    unknown = pending.Count();
+    occurrences = reported;
     aState.PauseTiming();
     speller.reset();
     aState.ResumeTiming();
   }
   aState.counters["segments"] = static_cast<double>(corpus.size());
-  aState.counters["unknown_words"] = static_cast<double>(unknown);
+  aState.counters["occurrences"] = static_cast<double>(occurrences);
 }
 BENCHMARK(BM_CheckPass)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -152,6 +152,60 @@ void BM_OpenDialog(benchmark::State& aState) {
   aState.counters["rows"] = rows;
 }
 BENCHMARK(BM_OpenDialog)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Replays the unknown words a real pass reported, segment by segment.
+class TReplaySpeller : public INVSpeller {
+ public:
+  explicit TReplaySpeller(TNVSpellerOptions aOptions) {
+    auto speller = NewSpeller();
+    speller->ReloadSpecialWords();
+    for (const auto& segment : Corpus()) {
+      auto& words = FWords[segment.get()];
+      int32_t total = 0;
+      speller->Check(*segment, aOptions, total, [&](const std::u16string& aWord) { words.push_back(aWord); });
+      FTotals[segment.get()] = total;
+    }
+  }
+  bool Enabled() override { return true; }
+  int32_t Check(const TSegmentData& aSegment, TNVSpellerOptions, int32_t& aTotalWords,
+                const TWordProc& aProc) override {
+    const auto& words = FWords[&aSegment];
+    for (const auto& w : words) aProc(w);
+    aTotalWords = FTotals[&aSegment];
+    return static_cast<int32_t>(words.size());
+  }
+  int32_t GetSuggestions(const std::u16string&, TStringArray& aSuggestions) override {
+    aSuggestions.clear();
+    return 0;
+  }
+  void ReloadSpecialWords() override {}
+
+ private:
+  std::unordered_map<const TSegmentData*, std::vector<std::u16string>> FWords;
+  std::unordered_map<const TSegmentData*, int32_t> FTotals;
+};
+
+void BM_OpenOverhead(benchmark::State& aState) {
+  const auto& corpus = Corpus();
+  auto options = OptionsOf(aState);
+  auto speller = std::make_shared<TReplaySpeller>(options.Speller);
+  TClock::time_point shown;
+  int32_t rows = 0;
+  TModalDriver driver([&](TDialog& aDialog) {
+    shown = TClock::now();
+    rows = aDialog.WordListView->ItemCount();
+    aDialog.CancelButton->Click();
+  });
+  for (auto _ : aState) {
+    TUnknownWordList confirmed, discarded;
+    auto runOptions = options;
+    const auto start = TClock::now();
+    TDialog::Execute(nullptr, runOptions, corpus, &confirmed, &discarded, speller);
+    aState.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+  }
+  aState.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenOverhead)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_Recheck(benchmark::State& aState) {
   const auto& corpus = Corpus();

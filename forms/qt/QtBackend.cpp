@@ -127,16 +127,22 @@ class TShortcutFilter : public QObject {
 class TQtBackend : public IBackend {
  public:
   TQtBackend() {
-    FTimer.setSingleShot(true);
-    QObject::connect(&FTimer, &QTimer::timeout, &FContext, [this] {
+    FTimer->setSingleShot(true);
+    QObject::connect(FTimer, &QTimer::timeout, FContext, [this] {
       Forms::Application->CheckTimers();
       TimersChanged();
     });
     if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
-      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &FContext, [] { Forms::Application->Idle(); });
-    qApp->installEventFilter(&FShortcuts);
+      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, FContext, [] { Forms::Application->Idle(); });
+    qApp->installEventFilter(FShortcuts);
   }
-  ~TQtBackend() override { qApp->removeEventFilter(&FShortcuts); }
+  ~TQtBackend() override {
+    // Without the application object (process exit) the Qt objects are left alone.
+    if (!QCoreApplication::instance()) return;
+    qApp->removeEventFilter(FShortcuts);
+    delete FShortcuts;
+    delete FContext;
+  }
 
   void CreatePeers(TCustomForm& aForm) override {
     std::vector<TPeer*> made;
@@ -210,8 +216,8 @@ class TQtBackend : public IBackend {
 
   void TimersChanged() override {
     uint32_t next = Forms::Application->NextTimerDue();
-    if (next == UINT32_MAX) FTimer.stop();
-    else FTimer.start(static_cast<int>(std::min<uint32_t>(next, INT_MAX)));
+    if (next == UINT32_MAX) FTimer->stop();
+    else FTimer->start(static_cast<int>(std::min<uint32_t>(next, INT_MAX)));
   }
 
  private:
@@ -228,9 +234,9 @@ class TQtBackend : public IBackend {
     if (std::find(aMade.begin(), aMade.end(), peer) != aMade.end()) peer->ApplyAll();
   }
 
-  QObject FContext;
-  QTimer FTimer;
-  TShortcutFilter FShortcuts;
+  QObject* FContext = new QObject;
+  QTimer* FTimer = new QTimer(FContext);
+  TShortcutFilter* FShortcuts = new TShortcutFilter;
 };
 
 QApplication* OwnedApplication = nullptr;
@@ -253,7 +259,16 @@ void RemeasureAll() {
   for (int32_t i = 0; i < Forms::Application->FormCount(); ++i) Remeasure(*Forms::Application->Form(i));
 }
 
+// The application object is going away while the backend is installed.
+void UninstallAtShutdown() {
+  ShuttingDown = true;
+  Uninstall();
+  ShuttingDown = false;
+}
+
 }  // namespace
+
+bool ShuttingDown = false;
 
 bool Install() {
   if (IsInstalled) return true;
@@ -266,6 +281,7 @@ bool Install() {
     OwnedApplication = new QApplication(argc, argv);
   }
   Forms::Application->SetBackend(std::make_unique<TQtBackend>());
+  qAddPostRoutine(&UninstallAtShutdown);
   PreviousSink = Platform::SetMessageBoxSink(&QtMessageBox);
   IsInstalled = true;
   RemeasureAll();
@@ -274,6 +290,7 @@ bool Install() {
 
 void Uninstall() {
   if (!IsInstalled) return;
+  qRemovePostRoutine(&UninstallAtShutdown);
   for (int32_t i = 0; i < Forms::Application->FormCount(); ++i) DropPeers(*Forms::Application->Form(i));
   Platform::SetMessageBoxSink(PreviousSink);
   PreviousSink = nullptr;

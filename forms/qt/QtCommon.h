@@ -97,6 +97,8 @@ class TPeer : public IControlPeer {
 };
 
 TPeer* PeerOf(const TControl& aControl);
+// True while the application object is being destroyed: widgets go at once.
+extern bool ShuttingDown;
 // Creates the peer for one control under a parent container widget.
 std::unique_ptr<TPeer> MakePeer(TControl& aControl, QWidget* aParent);
 // The top-level window of a form's peer, and the form of a top-level window.

@@ -194,7 +194,8 @@ TPeer::~TPeer() {
   if (FWidget) {
     FWidget->removeEventFilter(&FFilter);
     FWidget->hide();
-    FWidget->deleteLater();
+    if (ShuttingDown) delete FWidget.data();
+    else FWidget->deleteLater();
   }
 }
 
@@ -688,10 +689,13 @@ class TFormPeer : public TPeer, public IMenuPeer {
   ~TFormPeer() override {
     if (FLoop) FLoop->quit();
     if (FWidget) static_cast<TFormWindow*>(FWidget.data())->Peer = nullptr;
-    if (TMainMenu* m = Form.Menu(); m && m->MenuPeer() == this) m->SetMenuPeer(nullptr);
     Windows().erase(FWidget.data());
   }
   QWidget* Container() override { return Client; }
+  void ApplyAll() override {
+    Apply(chStyle);  // window flags first: setting them re-creates the window
+    TPeer::ApplyAll();
+  }
   int MenuHeight() const { return Bar ? Bar->sizeHint().height() : 0; }
 
   void Apply(TChange w) override {
@@ -723,6 +727,8 @@ class TFormPeer : public TPeer, public IMenuPeer {
         break;
       case chMenu:
         if (TMainMenu* m = Form.Menu()) m->SetMenuPeer(this);
+        if (FLastMenu && FLastMenu != Form.Menu() && FLastMenu->MenuPeer() == this) FLastMenu->SetMenuPeer(nullptr);
+        FLastMenu = Form.Menu();
         MenuChanged();
         break;
       case chStyle: {
@@ -806,6 +812,7 @@ class TFormPeer : public TPeer, public IMenuPeer {
   QMenuBar* Bar = nullptr;
   QEventLoop* FLoop = nullptr;
   bool MenuPending = false;
+  TMainMenu* FLastMenu = nullptr;  // the menu this peer listens to
 };
 
 void TFormWindow::closeEvent(QCloseEvent* e) {

@@ -82,6 +82,13 @@ TEST_F(TFormsTest, HeadlessMetricsAndAutoSizeLabels) {
   EXPECT_EQ(label->Font().Size(), 10);
   EXPECT_EQ(label->Width(), 72);
   EXPECT_EQ(label->Height(), 15);
+  label->SetBounds(8, 8, 0, 0);  // placed: the size stays that of the text
+  EXPECT_EQ(label->BoundsRect(), Bounds(8, 8, 72, 15));
+  label->SetAutoSize(false);
+  label->SetBounds(8, 8, 40, 20);
+  EXPECT_EQ(label->BoundsRect(), Bounds(8, 8, 40, 20));
+  label->SetAutoSize(true);
+  EXPECT_EQ(label->Width(), 72);
   label->Font().SetSize(8);  // its own font now
   EXPECT_FALSE(label->ParentFont());
   form.Font().SetSize(12);
@@ -146,7 +153,7 @@ TEST_F(TFormsTest, AnchorsKeepDistancesWhenTheParentResizes) {
   auto* centred = form.Make<TPanel>(&form);
   centred->SetBounds(100, 50, 20, 20);
   centred->SetAnchors({});
-  auto* plain = form.Make<TLabel>(&form);
+  auto* plain = form.Make<TBevel>(&form);
   plain->SetBounds(8, 188, 10, 10);
 
   form.SetBounds(0, 0, 454, 295);

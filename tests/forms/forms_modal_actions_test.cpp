@@ -93,6 +93,28 @@ TEST_F(TFormsTest, NestedModalReactivatesTheFormBelow) {
   EXPECT_EQ(Application->ModalLevel(), 0);
 }
 
+TEST_F(TFormsTest, ADialogOpenedFromOnActivateDoesNotRecurse) {
+  // Like a manager that asks for a folder each time it becomes active.
+  TDialog manager(nullptr);
+  int asked = 0;
+  manager.OnActivate = [&](TObject*) {
+    ++asked;
+    TDialog folder(&manager);
+    folder.ShowModal();  // cancelled; the manager becomes active again
+    EXPECT_TRUE(manager.Active());
+  };
+  Application->OnShowModal = [&](TCustomForm& f) {
+    if (&f != &manager) return;
+    EXPECT_EQ(asked, 1);
+    TDialog other(&manager);
+    other.ShowModal();  // closing it activates the manager again: asked anew
+    EXPECT_EQ(asked, 2);
+    manager.Ok->Click();
+  };
+  EXPECT_EQ(manager.ShowModal(), mrOk);
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(TFormsTest, ShowingCentresOnTheOwnerOrTheDesktop) {
   Screen->SetHeadless(Rect(0, 0, 1280, 1024), 16);
   TForm owner(nullptr);

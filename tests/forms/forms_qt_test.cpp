@@ -26,6 +26,10 @@
 
 using namespace Forms;
 
+// Fontconfig keeps its caches for the life of the process; that is not a
+// leak of ours (read by LeakSanitizer in sanitizer builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 std::u16string Num(int n) {
@@ -431,6 +435,18 @@ TEST_F(TQtTest, EditsAndWindowSizeMirrorBothWays) {
   EXPECT_EQ(edit->text(), QStringLiteral("Tıp"));
   f.Edit->SetEnabled(false);
   EXPECT_FALSE(edit->isEnabled());
+
+  // A control made or moved while the window shows gets a widget in its new place.
+  auto* late = f.Make<TButton>(f.Box->Parent());
+  late->SetCaption(u"Late");
+  ASSERT_NE(W(*late), nullptr);
+  EXPECT_EQ(W(*late)->parentWidget(), W(*f.Ok)->parentWidget());
+  auto* panel = f.Make<TPanel>(&f);
+  panel->SetBounds(320, 260, 100, 60);
+  late->SetParent(panel);
+  ASSERT_NE(W(*late), nullptr);
+  EXPECT_EQ(W(*late)->parentWidget(), W(*panel));
+  EXPECT_EQ(static_cast<QPushButton*>(W(*late))->text(), QStringLiteral("Late"));
 
   // A window resized by the user lays the controls out again.
   W(f)->resize(600, 450);

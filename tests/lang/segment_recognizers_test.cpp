@@ -13,7 +13,7 @@ using namespace Vesku::Lang;
 using SegmentTest::Utf8;
 using W = TVkLWord;
 
-constexpr uint16_t Cap = W::cfCapitalized, Lo = W::cfLower, Dig = W::cfDigit, XD = W::cfXDigit,
+constexpr uint16_t Lo = W::cfLower, Dig = W::cfDigit, XD = W::cfXDigit,
                    Pun = W::cfPunctuation, Hex = W::cfHexa;
 
 using TRecognizer = std::function<const char16_t*(const char16_t*, const char16_t*, W::TWordClass&, uint16_t&)>;
@@ -36,12 +36,14 @@ void Check(const char* aName, const TRecognizer& aRecognizer, std::initializer_l
     EXPECT_EQ(end, c.End) << aName << " on \"" << Utf8(c.Text) << "\"";
     if (c.End > 0 && end == c.End) {
       EXPECT_EQ(cls, c.Class) << aName << " on \"" << Utf8(c.Text) << "\"";
-      if (c.Kind >= 0) EXPECT_EQ(kind, c.Kind) << aName << " on \"" << Utf8(c.Text) << "\"";
+      if (c.Kind >= 0) {
+        EXPECT_EQ(kind, c.Kind) << aName << " on \"" << Utf8(c.Text) << "\"";
+      }
     }
   }
 }
 
-TEST(RecognizerTest, IPv4) {
+TEST(SegmentRecognizerTest, IPv4) {
   Check("MatchIPv4", MatchIPv4,
         {
             {u"192.168.0.1", 11, W::wcOther, W::okIPv4},
@@ -62,11 +64,12 @@ TEST(RecognizerTest, IPv4) {
             {u"1..2.3", 0},
             {u"a.1.2.3", 0},
             {u"1.2.3.4.5", 7, W::wcOther, W::okIPv4, 7},       // the range ends before the fifth group
-            {u"1.2.3.45", 6, W::wcOther, W::okIPv4, 6},
+            {u"1.2.3.45", 7, W::wcOther, W::okIPv4, 7},        // "5" outside the range
+            {u"1.2.3.45", 0, W::wcUnknown, -1, 6},
         });
 }
 
-TEST(RecognizerTest, GroupedNumber) {
+TEST(SegmentRecognizerTest, GroupedNumber) {
   auto dotDecimal = [](const char16_t* f, const char16_t* l, W::TWordClass& c, uint16_t& k) {
     return MatchGroupedNumber(f, l, u'.', u',', c, k);
   };
@@ -100,7 +103,7 @@ TEST(RecognizerTest, GroupedNumber) {
         });
 }
 
-TEST(RecognizerTest, Number) {
+TEST(SegmentRecognizerTest, Number) {
   auto dot = [](const char16_t* f, const char16_t* l, W::TWordClass& c, uint16_t& k) {
     return MatchNumber(f, l, u'.', c, k);
   };
@@ -129,7 +132,7 @@ TEST(RecognizerTest, Number) {
   Check("MatchNumber(,)", comma, {{u"3,14", 4, W::wcNumber}, {u"3.14", 1, W::wcNumber}});
 }
 
-TEST(RecognizerTest, Version) {
+TEST(SegmentRecognizerTest, Version) {
   Check("MatchVersion", MatchVersion,
         {
             {u"1.2", 3, W::wcOther, W::okVersion},
@@ -147,7 +150,7 @@ TEST(RecognizerTest, Version) {
         });
 }
 
-TEST(RecognizerTest, UriWithScheme) {
+TEST(SegmentRecognizerTest, UriWithScheme) {
   auto withScheme = [](const char16_t* f, const char16_t* l, W::TWordClass& c, uint16_t& k) {
     return MatchURI(f, l, true, c, k);
   };
@@ -186,7 +189,7 @@ TEST(RecognizerTest, UriWithScheme) {
         });
 }
 
-TEST(RecognizerTest, UriWithoutScheme) {
+TEST(SegmentRecognizerTest, UriWithoutScheme) {
   auto noScheme = [](const char16_t* f, const char16_t* l, W::TWordClass& c, uint16_t& k) {
     return MatchURI(f, l, false, c, k);
   };
@@ -200,7 +203,7 @@ TEST(RecognizerTest, UriWithoutScheme) {
         });
 }
 
-TEST(RecognizerTest, Email) {
+TEST(SegmentRecognizerTest, Email) {
   Check("MatchEmail", MatchEmail,
         {
             {u"user@example.com", 16, W::wcOther, W::okURI},
@@ -214,7 +217,7 @@ TEST(RecognizerTest, Email) {
         });
 }
 
-TEST(RecognizerTest, WebHost) {
+TEST(SegmentRecognizerTest, WebHost) {
   Check("MatchWebHost", MatchWebHost,
         {
             {u"www.example.com", 15, W::wcOther, W::okURI},
@@ -228,7 +231,7 @@ TEST(RecognizerTest, WebHost) {
         });
 }
 
-TEST(RecognizerTest, FileMaskExtensionEntity) {
+TEST(SegmentRecognizerTest, FileMaskExtensionEntity) {
   Check("MatchFileMask", MatchFileMask,
         {
             {u"*.txt", 5, W::wcOther, W::okFileName},
@@ -263,7 +266,7 @@ TEST(RecognizerTest, FileMaskExtensionEntity) {
         });
 }
 
-TEST(RecognizerTest, Symbol) {
+TEST(SegmentRecognizerTest, Symbol) {
   Check("MatchSymbol", MatchSymbol,
         {
             {u"<=", 2, W::wcSymbol, W::skLessOrEqual},
@@ -296,7 +299,7 @@ TEST(RecognizerTest, Symbol) {
   }
 }
 
-TEST(RecognizerTest, Enclosure) {
+TEST(SegmentRecognizerTest, Enclosure) {
   struct TEnclosure {
     std::u16string Text;
     bool Enclosed;
@@ -314,11 +317,13 @@ TEST(RecognizerTest, Enclosure) {
   for (const TEnclosure& c : cases) {
     int32_t n = -1;
     EXPECT_EQ(MatchEnclosure(c.Text.c_str(), c.Text.c_str() + c.Text.size(), n), c.Enclosed) << Utf8(c.Text);
-    if (c.Enclosed) EXPECT_EQ(n, c.Len) << Utf8(c.Text);
+    if (c.Enclosed) {
+      EXPECT_EQ(n, c.Len) << Utf8(c.Text);
+    }
   }
 }
 
-TEST(RecognizerTest, Tag) {
+TEST(SegmentRecognizerTest, Tag) {
   const std::u16string accepted[] = {
       u"<b>",          u"</b >",          u"</a\t>",           u"<br/>",        u"<br />",
       u"<a href = 'x y'>", u"<a b=\"1\" c='2'>", u"<x:y-z.w_>", u"<_a>",         u"<\u00E7>",
@@ -344,7 +349,7 @@ struct TClassifyCase {
   uint16_t Flags;
 };
 
-TEST(ClassifyTest, AcceptsARecognizedBeginningOnlyBeforeABreakCharacter) {
+TEST(SegmentClassifyTest, AcceptsARecognizedBeginningOnlyBeforeABreakCharacter) {
   const TClassifyCase cases[] = {
       {u"2012", 4, W::wcNumber, Dig},
       {u"1,234.56", 8, W::wcNumber, Dig | Pun},
@@ -393,7 +398,7 @@ TEST(ClassifyTest, AcceptsARecognizedBeginningOnlyBeforeABreakCharacter) {
   }
 }
 
-TEST(ClassifyTest, EmptyRangeRecognizesNothing) {
+TEST(SegmentClassifyTest, EmptyRangeRecognizesNothing) {
   const std::u16string text = u"12";
   W::TWordClass cls = W::wcWord;
   uint16_t flags = 0x7777;
@@ -404,7 +409,7 @@ TEST(ClassifyTest, EmptyRangeRecognizesNothing) {
 
 // A recognizer sees only its range: the same range of a text cut right after
 // it gives the same answer, whatever follows in the longer text.
-TEST(RecognizerTest, ResultsDependOnlyOnTheRange) {
+TEST(SegmentRecognizerTest, ResultsDependOnlyOnTheRange) {
   const std::u16string alphabet = u"ab0159xX.,:;/@-+*()[]{}<>\"'&#%=_~?!E\u00E9";
   std::mt19937 random(12345);
   using TFn = std::function<const char16_t*(const char16_t*, const char16_t*, W::TWordClass&, uint16_t&)>;

@@ -34,7 +34,7 @@ std::vector<TEntry> Entries(const TVkLSpecialWordList& aList) {
   return entries;
 }
 
-class SpecialWordsFileTest : public ::testing::Test {
+class SegmentSpecialFileTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& aName, const std::string& aBytes) {
     const std::string path = FScratch.Path(aName);
@@ -50,7 +50,7 @@ class SpecialWordsFileTest : public ::testing::Test {
   TestSupport::TScratch FScratch;
 };
 
-TEST_F(SpecialWordsFileTest, LinesGiveEntriesAndUpperCaseTwins) {
+TEST_F(SegmentSpecialFileTest, LinesGiveEntriesAndUpperCaseTwins) {
   struct TCase {
     std::string File;  // UTF-8 with a byte-order mark added
     std::vector<TEntry> Special;
@@ -82,11 +82,13 @@ TEST_F(SpecialWordsFileTest, LinesGiveEntriesAndUpperCaseTwins) {
   for (const TCase& c : cases) {
     const std::string file = "\xEF\xBB\xBF" + c.File;
     EXPECT_EQ(Load(file, false), c.Special) << c.File;
-    if (!c.Addendum.empty()) EXPECT_EQ(Load(file, true), c.Addendum) << c.File;
+    if (!c.Addendum.empty()) {
+      EXPECT_EQ(Load(file, true), c.Addendum) << c.File;
+    }
   }
 }
 
-TEST_F(SpecialWordsFileTest, ByteOrderMarkGivesTheEncoding) {
+TEST_F(SegmentSpecialFileTest, ByteOrderMarkGivesTheEncoding) {
   const std::vector<TEntry> expected = {{u"\u015Eehir", 103}};  // "Şehir", no twin in an addendum
   EXPECT_EQ(Load("\xEF\xBB\xBF\xC5\x9E" "ehir\tCity\r\n", true), expected);
   // UTF-16 little-endian and big-endian.
@@ -94,7 +96,7 @@ TEST_F(SpecialWordsFileTest, ByteOrderMarkGivesTheEncoding) {
   EXPECT_EQ(Load(std::string("\xFE\xFF\x01\x5E\0e\0h\0i\0r\0\t\0C\0i\0t\0y\0\n", 24), true), expected);
 }
 
-TEST_F(SpecialWordsFileTest, FileWithoutMarkIsReadInTheAnsiCodePage) {
+TEST_F(SegmentSpecialFileTest, FileWithoutMarkIsReadInTheAnsiCodePage) {
   // UTF-8 bytes without a mark, read as Windows-1252: they do not match.
   FScratch.Set("LC_ALL", "C");
   EXPECT_EQ(Load("\xC5\x9E" "ehir", true), (std::vector<TEntry>{{u"\u00C5\u017E" "ehir"}}));
@@ -103,12 +105,12 @@ TEST_F(SpecialWordsFileTest, FileWithoutMarkIsReadInTheAnsiCodePage) {
   EXPECT_EQ(Load("\xDE" "ehir", true), (std::vector<TEntry>{{u"\u015Eehir"}}));
 }
 
-TEST_F(SpecialWordsFileTest, OddFinalByteOfUtf16EndsReadingQuietly) {
+TEST_F(SegmentSpecialFileTest, OddFinalByteOfUtf16EndsReadingQuietly) {
   const std::string file("\xFF\xFE" "a\0\n\0b\0c", 9);
   EXPECT_EQ(Load(file, true), (std::vector<TEntry>{{u"a"}, {u"b"}}));
 }
 
-TEST_F(SpecialWordsFileTest, MissingFileOrEmptyNameChangesNothing) {
+TEST_F(SegmentSpecialFileTest, MissingFileOrEmptyNameChangesNothing) {
   TVkLSpecialWordList list;
   list.Add(std::make_unique<TVkLSpecialWord>(u"b", 0, 0, 0));
   list.Add(std::make_unique<TVkLSpecialWord>(u"a", 0, 0, 0));
@@ -119,7 +121,7 @@ TEST_F(SpecialWordsFileTest, MissingFileOrEmptyNameChangesNothing) {
   EXPECT_EQ(fromMissing.Count(), 0);
 }
 
-TEST_F(SpecialWordsFileTest, SpecialFileReplacesAndAddendumAdds) {
+TEST_F(SegmentSpecialFileTest, SpecialFileReplacesAndAddendumAdds) {
   const std::string special = Write("tr_TR.nvsw", "Ankara\tCity\n");
   const std::string addendum = Write("mine.txt", "# words\nzeytin\nAnkara\n");
   const std::string empty = Write("empty.txt", "# nothing\n");
@@ -140,7 +142,7 @@ TEST_F(SpecialWordsFileTest, SpecialFileReplacesAndAddendumAdds) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(SpecialWordsFileTest, AddendumWithoutEntriesIsOnlySorted) {
+TEST_F(SegmentSpecialFileTest, AddendumWithoutEntriesIsOnlySorted) {
   TVkLSpecialWordList list;
   list.Add(std::make_unique<TVkLSpecialWord>(u"b", 0, 0, 0));
   list.Add(std::make_unique<TVkLSpecialWord>(u"a", 0, 0, 0));
@@ -148,7 +150,7 @@ TEST_F(SpecialWordsFileTest, AddendumWithoutEntriesIsOnlySorted) {
   EXPECT_EQ(Entries(list), (std::vector<TEntry>{{u"a"}, {u"b"}}));
 }
 
-TEST_F(SpecialWordsFileTest, Utf16FileNameOverloadsReadTheSameFile) {
+TEST_F(SegmentSpecialFileTest, Utf16FileNameOverloadsReadTheSameFile) {
   const std::string path = Write("\xC3\xBC" "nl\xC3\xBC.nvsw", "Ay\n");  // "ünlü.nvsw"
   TVkLSpecialWordList list(Platform::FromUtf8(path));
   EXPECT_EQ(list.Count(), 2);
@@ -156,7 +158,7 @@ TEST_F(SpecialWordsFileTest, Utf16FileNameOverloadsReadTheSameFile) {
   EXPECT_EQ(list.Count(), 3);
 }
 
-TEST(SpecialWordsErrorTest, FileThatCannotBeReadRaises) {
+TEST(SegmentSpecialErrorTest, FileThatCannotBeReadRaises) {
   // A regular file whose first read fails (EIO at offset 0).
   const std::string path = "/proc/self/mem";
   ASSERT_TRUE(Platform::FileExists(path));
@@ -181,7 +183,7 @@ std::u16string Found(const TVkLSpecialWordList& aList, const std::u16string& aKe
   return aList[pos].FText;
 }
 
-TEST(SpecialWordsFindTest, FindsTheLongestListedBeginning) {
+TEST(SegmentSpecialFindTest, FindsTheLongestListedBeginning) {
   const TVkLSpecialWordList list = ListOf({u"New", u"New York"});
   EXPECT_EQ(Found(list, u"New York City"), u"New York");
   EXPECT_EQ(Found(list, u"New York"), u"New York");
@@ -194,7 +196,7 @@ TEST(SpecialWordsFindTest, FindsTheLongestListedBeginning) {
   EXPECT_EQ(Found(ListOf({}), u"New York"), u"-");
 }
 
-TEST(SpecialWordsFindTest, WalksBackOnlyThroughEntriesThatShareAFirstWord) {
+TEST(SegmentSpecialFindTest, WalksBackOnlyThroughEntriesThatShareAFirstWord) {
   // Past "New Jersey" and "New York" (both begin with the leading word "New").
   EXPECT_EQ(Found(ListOf({u"New", u"New Jersey", u"New York"}), u"New Zealand"), u"New");
   // "Newa" has the leading word "Newa", which "Newb" does not begin with: the
@@ -205,7 +207,7 @@ TEST(SpecialWordsFindTest, WalksBackOnlyThroughEntriesThatShareAFirstWord) {
   EXPECT_EQ(Found(ListOf({u"(", u"(a"}), u"(a b"), u"(a");
 }
 
-TEST(SpecialWordsFindTest, KeyEndsAtItsTerminator) {
+TEST(SegmentSpecialFindTest, KeyEndsAtItsTerminator) {
   const TVkLSpecialWordList list = ListOf({u"ab", u"abc"});
   const std::u16string key(u"ab\0c", 4);
   int32_t pos = -1;
@@ -213,7 +215,7 @@ TEST(SpecialWordsFindTest, KeyEndsAtItsTerminator) {
   EXPECT_EQ(list[pos].FText, u"ab");
 }
 
-TEST(SpecialWordsFindTest, OrdinalOrderWithoutCaseFolding) {
+TEST(SegmentSpecialFindTest, OrdinalOrderWithoutCaseFolding) {
   const TVkLSpecialWordList list = ListOf({u"b", u"\u00E9", u"B", u"ab", u"a", u"\uFF21"});
   EXPECT_EQ(Entries(list), (std::vector<TEntry>{{u"B"}, {u"a"}, {u"ab"}, {u"b"}, {u"\u00E9"}, {u"\uFF21"}}));
   TVkLSpecialWord a(u"ab", 0, 0, 0), b(u"abc", 0, 0, 0), c(u"B", 0, 0, 0);
@@ -222,7 +224,7 @@ TEST(SpecialWordsFindTest, OrdinalOrderWithoutCaseFolding) {
   EXPECT_EQ(TVkLSpecialWordComparer::Compare(a, a), 0);
 }
 
-TEST(SpecialWordsFindTest, BinarySearchFindsTheLowestEqualEntry) {
+TEST(SegmentSpecialFindTest, BinarySearchFindsTheLowestEqualEntry) {
   TVkLSpecialWordList list;
   list.Add(std::make_unique<TVkLSpecialWord>(u"x", 103, 0, 0));
   list.Add(std::make_unique<TVkLSpecialWord>(u"a", 0, 0, 0));
@@ -239,7 +241,7 @@ TEST(SpecialWordsFindTest, BinarySearchFindsTheLowestEqualEntry) {
   EXPECT_FALSE(list.BinarySearch(u"X", pos));
 }
 
-TEST(SpecialWordsFindTest, LeadingWordIsTheLetterOrDigitBeginning) {
+TEST(SegmentSpecialFindTest, LeadingWordIsTheLetterOrDigitBeginning) {
   EXPECT_EQ(TVkLSpecialWord(u"New York", 0, 0, 0).LeadingWord(), u"New");
   EXPECT_EQ(TVkLSpecialWord(u"3M Company", 0, 0, 0).LeadingWord(), u"3M");
   EXPECT_EQ(TVkLSpecialWord(u"\u0130zmir-", 0, 0, 0).LeadingWord(), u"\u0130zmir");

@@ -39,7 +39,7 @@ void CheckCases(std::initializer_list<TCase> aCases, const TVkLSpecialWordList* 
   }
 }
 
-TEST(TokenizerTest, PlainTextAndWhiteSpace) {
+TEST(SegmentTokenizerTest, PlainTextAndWhiteSpace) {
   CheckCases({
       {"empty", u"", {}, {}},
       {"spaces only", u"   ", {}, {Ws(u"   ")}},
@@ -55,7 +55,7 @@ TEST(TokenizerTest, PlainTextAndWhiteSpace) {
   });
 }
 
-TEST(TokenizerTest, RichTextEscapes) {
+TEST(SegmentTokenizerTest, RichTextEscapes) {
   CheckCases({
       {"all escapes cleaned", u"Line one\\nLine two", {L::opCleanAllRTFEscapedChars},
        {Wd(u"Line", Cap | Lo), Ws(u" "), Wd(u"one", Lo), Ws(u"\\n", W::wfOther), Wd(u"Line", Cap | Lo), Ws(u" "),
@@ -75,7 +75,7 @@ TEST(TokenizerTest, RichTextEscapes) {
   });
 }
 
-TEST(TokenizerTest, TagsAndRegions) {
+TEST(SegmentTokenizerTest, TagsAndRegions) {
   CheckCases({
       {"tags", u"<b>bold</b> text", {}, {Tg(u"<b>"), Wd(u"bold", Lo), Tg(u"</b>"), Ws(u" "), Wd(u"text", Lo)}},
       {"region", u"a<ut>x y</ut>b", {}, {Wd(u"a", Lo | XH), Tg(u"<ut>x y</ut>"), Wd(u"b", Lo | XH)}},
@@ -92,7 +92,7 @@ TEST(TokenizerTest, TagsAndRegions) {
   });
 }
 
-TEST(TokenizerTest, RecognizedTokens) {
+TEST(SegmentTokenizerTest, RecognizedTokens) {
   CheckCases({
       {"address in parentheses", u"(see http://example.com/path)", {},
        {Pu(u"("), Wd(u"see", Lo), Ws(u" "), Ot(u"http://example.com/path)", W::okURI)}},
@@ -110,7 +110,7 @@ TEST(TokenizerTest, RecognizedTokens) {
        {Wd(u"Total", Cap | Lo), Pu(u":"), Ws(u" "), Nm(u"3", 0), Pu(u"."), Ws(u" ", W::wfSpace, PE)}},
       {"sign", u"-5 <= x", {},
        {Sy(u"-", W::skMinus), Nm(u"5", Dig), Ws(u" "), Sy(u"<=", W::skLessOrEqual), Ws(u" "), Wd(u"x", Lo)}},
-      {"entity inside a word", u"AT&amp;T", {}, {Wd(u"AT", Cap | Up | XH), Ot(u"&amp;", W::okXMLEntity), Wd(u"T", Cap)}},
+      {"entity inside a word", u"AT&amp;T", {}, {Wd(u"AT", Cap | Up), Ot(u"&amp;", W::okXMLEntity), Wd(u"T", Cap)}},
       {"file mask", u"*.txt", {}, {Ot(u"*.txt", W::okFileName)}},
       {"enclosure", u"(abc)", {}, {Pu(u"("), Wd(u"abc", Lo | XH), Pu(u")")}},
       {"guillemets", u"\u00ABword\u00BB", {}, {Pu(u"\u00AB"), Wd(u"word", Lo), Pu(u"\u00BB")}},
@@ -121,10 +121,10 @@ TEST(TokenizerTest, RecognizedTokens) {
   });
 }
 
-TEST(TokenizerTest, Abbreviations) {
+TEST(SegmentTokenizerTest, Abbreviations) {
   CheckCases({
       {"lower-case word follows", u"etc. and so on", {},
-       {Wd(u"etc.", Lo | Pun | W::cfAbbreviation), Ws(u" "), Wd(u"and", Lo | XH), Ws(u" "), Wd(u"so", Lo), Ws(u" "),
+       {Wd(u"etc.", Lo | Pun | W::cfAbbreviation), Ws(u" "), Wd(u"and", Lo), Ws(u" "), Wd(u"so", Lo), Ws(u" "),
         Wd(u"on", Lo)}},
       {"capitalized word follows", u"Dr. Smith", {},
        {Wd(u"Dr", Cap | Lo), Pu(u"."), Ws(u" ", W::wfSpace, PE), Wd(u"Smith", Cap | Lo)}},
@@ -135,16 +135,15 @@ TEST(TokenizerTest, Abbreviations) {
       {"parenthesis then an inner capital", u"vs. (iOS)", {},
        {Wd(u"vs.", Lo | Pun | W::cfAbbreviation), Ws(u" "), Pu(u"("), Wd(u"iOS", Lo | Up), Pu(u")")}},
       {"parenthesis then a capitalized word", u"vs. (RFC)", {},
-       {Wd(u"vs", Lo), Pu(u"."), Ws(u" ", W::wfSpace, PE), Pu(u"("), Wd(u"RFC", Cap | Up | W::cfOther * 0 | 0 | XH * 0),
-        Pu(u")")}},
+       {Wd(u"vs", Lo), Pu(u"."), Ws(u" ", W::wfSpace, PE), Pu(u"("), Wd(u"RFC", Cap | Up), Pu(u")")}},
       {"tags are skipped", u"etc.<b> and", {},
-       {Wd(u"etc.", Lo | Pun | W::cfAbbreviation), Tg(u"<b>"), Ws(u" "), Wd(u"and", Lo | XH)}},
+       {Wd(u"etc.", Lo | Pun | W::cfAbbreviation), Tg(u"<b>"), Ws(u" "), Wd(u"and", Lo)}},
       {"too long", u"abcdef. and", {},
-       {Wd(u"abcdef", Lo | XH), Pu(u"."), Ws(u" ", W::wfSpace, PE), Wd(u"and", Lo | XH)}},
+       {Wd(u"abcdef", Lo | XH), Pu(u"."), Ws(u" ", W::wfSpace, PE), Wd(u"and", Lo)}},
   });
 }
 
-TEST(TokenizerTest, Apostrophes) {
+TEST(SegmentTokenizerTest, Apostrophes) {
   CheckCases({
       {"split", u"l'homme", {}, {Wd(u"l", Lo), Pu(u"'"), Wd(u"homme", Lo)}},
       {"joined", u"l'homme", {L::opNonBreakableApostrophes}, {Wd(u"l'homme", Lo | Pun)}},
@@ -155,7 +154,7 @@ TEST(TokenizerTest, Apostrophes) {
   });
 }
 
-TEST(TokenizerTest, OptionsGivenToFromSegmentOnlyControlCleaning) {
+TEST(SegmentTokenizerTest, OptionsGivenToFromSegmentOnlyControlCleaning) {
   const std::u16string text = u"l'homme\\nx";
   TVkLWordList plain;
   plain.FromSegment(text, {L::opNonBreakableApostrophes, L::opCleanAllRTFEscapedChars}, nullptr);
@@ -173,7 +172,7 @@ TEST(TokenizerTest, OptionsGivenToFromSegmentOnlyControlCleaning) {
   EXPECT_EQ(joining.Options(), L::TOptions({L::opNonBreakableApostrophes}));
 }
 
-class SpecialWordsTokenizerTest : public ::testing::Test {
+class SegmentSpecialTokenizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Add(u"New York", W::okCity);
@@ -184,7 +183,7 @@ class SpecialWordsTokenizerTest : public ::testing::Test {
     Add(u"zeytin", 0);
     Add(u"a", 0);
     Add(u"Co<b", 0);
-    Add(u"New<u", 0);
+    Add(u"New<ut", 0);
     FList.Sort();
   }
   void Add(const char16_t* aText, uint16_t aType) {
@@ -193,14 +192,14 @@ class SpecialWordsTokenizerTest : public ::testing::Test {
   TVkLSpecialWordList FList;
 };
 
-TEST_F(SpecialWordsTokenizerTest, TermsBecomeTypedTokens) {
+TEST_F(SegmentSpecialTokenizerTest, TermsBecomeTypedTokens) {
   CheckCases(
       {
           {"term of two words", u"in New York.", {},
            {Wd(u"in", Lo), Ws(u" "), Ot(u"New York", W::okCity), Pu(u".", PE)}},
           {"upper-case twin", u"in NEW YORK", {}, {Wd(u"in", Lo), Ws(u" "), Ot(u"NEW YORK", W::okCity)}},
           {"not inside a longer word", u"New Yorker", {}, {Ot(u"New", 0), Ws(u" "), Wd(u"Yorker", Cap | Lo)}},
-          {"not before an at sign", u"New York@x", {}, {Ot(u"New", 0), Ws(u" "), Ot(u"York@x", W::okURI * 0 + 0) }},
+          {"not before an at sign", u"New York@x", {}, {Ot(u"New", 0), Ws(u" "), Wd(u"York", Cap | Lo), Pu(u"@"), Wd(u"x", Lo)}},
           {"never inside a host name", u"mail.example.com", {}, {Ot(u"mail.example.com", W::okURI)}},
           {"digits before the first letter", u"Buy 3M stock", {},
            {Wd(u"Buy", Cap | Lo), Ws(u" "), Ot(u"3M", W::okOrganisation), Ws(u" "), Wd(u"stock", Lo)}},
@@ -215,13 +214,13 @@ TEST_F(SpecialWordsTokenizerTest, TermsBecomeTypedTokens) {
 // A listed term that reaches into a tag or a "<ut>" marker keeps its match;
 // the tag or marker is then not recognized and its remainder is scanned as
 // ordinary text (here a sign and a word), so the tokens stay gapless.
-TEST_F(SpecialWordsTokenizerTest, TermReachingIntoATagTakesItsStart) {
+TEST_F(SegmentSpecialTokenizerTest, TermReachingIntoATagTakesItsStart) {
   CheckCases(
       {
           {"into a tag", u"Co<b>x</b>", {},
            {Ot(u"Co<b", 0), Sy(u">", W::skGreater), Wd(u"x", Lo), Tg(u"</b>")}},
           {"into a region marker", u"New<ut>x</ut>", {},
-           {Ot(u"New<u", 0), Wd(u"t", Lo), Sy(u">", W::skGreater), Wd(u"x", Lo), Tg(u"</ut>")}},
+           {Ot(u"New<ut", 0), Sy(u">", W::skGreater), Wd(u"x", Lo), Tg(u"</ut>")}},
           {"ending right before a tag", u"New<b>x", {}, {Ot(u"New", 0), Tg(u"<b>"), Wd(u"x", Lo)}},
       },
       &FList);

@@ -16,9 +16,9 @@ struct TFlagsCase {
   uint16_t Expected;
 };
 
-class ComputeFlagsTest : public ::testing::TestWithParam<TFlagsCase> {};
+class SegmentFlagsTest : public ::testing::TestWithParam<TFlagsCase> {};
 
-TEST_P(ComputeFlagsTest, GivesTheCharacterFlagsOfTheRange) {
+TEST_P(SegmentFlagsTest, GivesTheCharacterFlagsOfTheRange) {
   const TFlagsCase& c = GetParam();
   EXPECT_EQ(ComputeFlags(c.Text.data(), c.Text.data() + c.Text.size(), c.Apostrophes), c.Expected)
       << Utf8(c.Text);
@@ -29,7 +29,7 @@ constexpr uint16_t Cap = W::cfCapitalized, Up = W::cfUpper, Lo = W::cfLower, Dig
                    Hex = W::cfHexa, UA = W::cfUpperApostrophed, Oth = W::cfOther;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ComputeFlagsTest,
+    Cases, SegmentFlagsTest,
     ::testing::Values(
         TFlagsCase{u"", false, 0},
         TFlagsCase{u"2012", false, Dig},                       // digits only: no Hexa
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFlagsCase{u"D'", true, Cap | Pun},                     // two code units are too short
         TFlagsCase{u"D'1", true, Cap | Pun | Dig | UA}));
 
-TEST(BreakCharTest, IsPunctuationOrSymbolButNotUnderscoreOrMiddleDot) {
+TEST(SegmentBreakCharTest, IsPunctuationOrSymbolButNotUnderscoreOrMiddleDot) {
   for (char16_t c : std::u16string(u".,-+(\"\u00AB/@&\u00A7\u2019\u20AC^|"))
     EXPECT_TRUE(IsBreakChar(c)) << Utf8(std::u16string(1, c));
   for (char16_t c : std::u16string(u"_\u00B7a1 \u00A0\u01C5\u0301"))
@@ -81,7 +81,7 @@ struct TPredicateCase {
   std::string Expected;
 };
 
-TEST(PredicateTest, FollowTheClassAndFlags) {
+TEST(SegmentPredicateTest, FollowTheClassAndFlags) {
   const TPredicateCase cases[] = {
       {W::wcWord, 5, Lo, "0110000"},
       {W::wcWord, 0, Lo, "0000000"},                // an empty token is never normal
@@ -112,7 +112,7 @@ TEST(PredicateTest, FollowTheClassAndFlags) {
   }
 }
 
-TEST(WordTest, CreateClearsTheFlags) {
+TEST(SegmentWordTest, CreateClearsTheFlags) {
   TVkLWordList list;
   const W w = W::Create(&list, 3, 4, W::wcTag);
   EXPECT_EQ(w.FWordList, &list);
@@ -123,7 +123,7 @@ TEST(WordTest, CreateClearsTheFlags) {
   EXPECT_EQ(w.FExtraFlags, 0);
 }
 
-TEST(WordTest, GetTextCutsTheTokenAndItsParts) {
+TEST(SegmentWordTest, GetTextCutsTheTokenAndItsParts) {
   const std::u16string segment = u"Hello world";
   const W w = W::Create(nullptr, 6, 5, W::wcWord);
   EXPECT_EQ(w.GetText(segment), u"world");
@@ -138,7 +138,7 @@ TEST(WordTest, GetTextCutsTheTokenAndItsParts) {
   EXPECT_EQ(W::Create(nullptr, 20, 3, W::wcWord).GetText(segment), u"");
 }
 
-TEST(WordTest, ClassAsStringNamesEveryClass) {
+TEST(SegmentWordTest, ClassAsStringNamesEveryClass) {
   const std::pair<int, std::u16string> cases[] = {
       {0, u"Unknown"}, {1, u"WhiteSpace"}, {2, u"Word"},  {3, u"Tag"},     {4, u"Number"},
       {5, u"Symbol"},  {6, u"Punctuation"}, {7, u"Other"}, {8, u"Unknown"}, {255, u"Unknown"}};
@@ -149,7 +149,7 @@ TEST(WordTest, ClassAsStringNamesEveryClass) {
   }
 }
 
-TEST(WordTest, FlagsAsStringJoinsTheNamesWithPlus) {
+TEST(SegmentWordTest, FlagsAsStringJoinsTheNamesWithPlus) {
   struct TCase {
     W::TWordClass Class;
     uint16_t Flags;
@@ -188,7 +188,7 @@ TEST(WordTest, FlagsAsStringJoinsTheNamesWithPlus) {
   }
 }
 
-TEST(WordTest, SetFlagsWorksByClass) {
+TEST(SegmentWordTest, SetFlagsWorksByClass) {
   struct TCase {
     std::u16string Text;
     W::TWordClass Class;
@@ -219,7 +219,7 @@ TEST(WordTest, SetFlagsWorksByClass) {
   }
 }
 
-TEST(WordTest, SetFlagsTakesTheApostropheRuleFromTheList) {
+TEST(SegmentWordTest, SetFlagsTakesTheApostropheRuleFromTheList) {
   const std::u16string text = u"D'ART";
   TVkLWordList joining({TVkLWordList::opNonBreakableApostrophes});
   TVkLWordList plain;
@@ -234,7 +234,7 @@ TEST(WordTest, SetFlagsTakesTheApostropheRuleFromTheList) {
   EXPECT_FALSE(alone.FFlags & W::cfUpperApostrophed);
 }
 
-TEST(WordTest, SetFlagsCutsARangeOutsideTheText) {
+TEST(SegmentWordTest, SetFlagsCutsARangeOutsideTheText) {
   W w = W::Create(nullptr, 2, 100, W::wcWord);
   w.SetFlags(u"ab12");
   EXPECT_EQ(w.FClass, W::wcNumber);  // reads "12" only

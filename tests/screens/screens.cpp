@@ -72,10 +72,10 @@ void OptionsFrameScreens() {
   Forms::TForm host(nullptr);
   host.SetCaption(u"Exclusion options");
   host.Font().SetSize(10);
-  host.SetClientWidth(560);
+  host.SetClientWidth(900);
   host.SetClientHeight(240);
   auto* frame = host.Make<TSpellerConfirmOptionsFrame>(&host);
-  frame->SetBounds(8, 8, 544, 190);
+  frame->SetBounds(8, 8, 884, 190);
   frame->SetAnchors({Forms::akLeft, Forms::akTop, Forms::akRight});
   frame->SetOptions(TSpellerConfirmOptionsFrame::CDefaultOptions);
   host.Show();

@@ -44,11 +44,11 @@ class TMessageRecorder {
   Platform::TMessageBoxSink FPrevious;
 };
 
-// The folder the build lays out like the plug-in's (library and dictionary):
-// $VK_PLUGIN_DIR, or the build's own when the variable is not set.
+// The folder the build lays out like the plug-in's: the built library, the
+// real dictionary and the generated special-words file.
 inline std::filesystem::path BuiltPluginDir() {
   const char* value = std::getenv("VK_PLUGIN_DIR");
-  return value && *value ? std::filesystem::path(value) : std::filesystem::path(VK_BUILT_PLUGIN_DIR);
+  return value && *value ? std::filesystem::path(value) : std::filesystem::path(VK_PLUGIN_DIR);
 }
 
 // A plug-in folder inside the scratch folder: links to the built library and

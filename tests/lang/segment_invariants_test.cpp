@@ -1,0 +1,162 @@
+// Invariants of every token array, on hostile and large inputs, and the
+// tokenizer checked against the plain literal one on many random texts.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "lang/USegment.h"
+#include "lang/USegmentInternal.h"
+#include "segment_reference.h"
+#include "segment_support.h"
+
+namespace {
+
+using namespace Vesku::Lang;
+using SegmentTest::HoldsInvariants;
+using SegmentTest::Utf8;
+using L = TVkLWordList;
+
+TVkLSpecialWordList SmallList() {
+  TVkLSpecialWordList list;
+  for (const char16_t* t : {u"New York", u"New", u"mail", u"a", u"ab", u"x y", u"AT&T", u"<b", u"a<u", u"1a",
+                            u"Co<ut", u"(", u"www"})
+    list.Add(std::make_unique<TVkLSpecialWord>(t, 103, 0, 0));
+  list.Sort();
+  return list;
+}
+
+std::u16string Repeat(std::u16string_view aUnit, size_t aLength) {
+  std::u16string text;
+  text.reserve(aLength + aUnit.size());
+  while (text.size() < aLength) text += aUnit;
+  return text;
+}
+
+const L::TOptions kAllOptions = {L::opCleanDetectedRTFEscapedChars, L::opCleanAllRTFEscapedChars,
+                                 L::opNonBreakableApostrophes};
+
+struct TLarge {
+  const char* Name;
+  std::u16string Unit;
+};
+
+void PrintTo(const TLarge& aLarge, std::ostream* aOut) { *aOut << aLarge.Name; }
+
+class SegmentLargeInputTest : public ::testing::TestWithParam<TLarge> {};
+
+// Half a million code units (1 MB) of one pattern: the tokens still cover the
+// text exactly. (A quadratic tokenizer would not finish here.)
+TEST_P(SegmentLargeInputTest, TokensCoverTheText) {
+  const std::u16string text = Repeat(GetParam().Unit, 512 * 1024);
+  const TVkLSpecialWordList special = SmallList();
+  for (const L::TOptions options : {L::TOptions{}, kAllOptions}) {
+    TVkLWordList list(text, options, &special);
+    EXPECT_TRUE(HoldsInvariants(text, list)) << GetParam().Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SegmentLargeInputTest,
+    ::testing::Values(TLarge{"prose", u"Hello <b>New York</b>, see http://example.com/a. 1,234.5 etc. and "
+                                      u"l'homme \\n D'ART <ut>x</ut> &amp; (x) \u015Fehir! "},
+                      TLarge{"angles", u"<"}, TLarge{"parentheses", u"("}, TLarge{"full stops", u"."},
+                      TLarge{"ampersands", u"&"}, TLarge{"apostrophes", u"a'"}, TLarge{"escapes", u"\\n"},
+                      TLarge{"hyphens", u"a-"}, TLarge{"mail parts", u"a@b.c/"},
+                      TLarge{"open tags", u"<a b='"}, TLarge{"brackets", u"[("}, TLarge{"digits", u"1."},
+                      TLarge{"spaces", u" "}, TLarge{"letters", u"x"}),
+    [](const auto& info) {
+      std::string name = info.param.Name;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+TEST(SegmentLongRunTest, LongRunBeforeAMailAddress) {
+  const std::u16string text = std::u16string(400000, u'(') + u"a@b.c:x";
+  TVkLWordList list(text, {}, nullptr);
+  EXPECT_TRUE(HoldsInvariants(text, list));
+}
+
+TEST(SegmentInvariantTest, HostileShortInputs) {
+  const TVkLSpecialWordList special = SmallList();
+  std::vector<std::u16string> texts = {
+      u"", u" ", u"      ", std::u16string(1, u'\0'), std::u16string(u"a\0b", 3), std::u16string(u" \0 ", 3),
+      u"<ut>", u"</ut>", u"<ut></ut>", u"<", u"<<<<", u"&", u"&&&&;", u"\\", u"\\n", u"\\\\n\\",
+      u"'", u"''", u"a'", u"'a", u"...", u"(", u")", u"(*)", u"(**)", u"x@", u"@", u"://", u"www.", u"%",
+  };
+  std::u16string surrogates;
+  for (char16_t c = 0xD7FE; c != 0xE002; ++c) surrogates += c;
+  texts.push_back(surrogates);
+  texts.push_back(std::u16string(u"\xDC00\xD800 a\xDBFF", 5));
+  for (const std::u16string& text : texts) {
+    for (uint8_t bits = 0; bits < 8; ++bits) {
+      L::TOptions options;
+      options.FBits = bits;
+      TVkLWordList plain(text, options, nullptr);
+      TVkLWordList withSpecial(text, options, &special);
+      EXPECT_TRUE(HoldsInvariants(text, plain)) << Utf8(text);
+      EXPECT_TRUE(HoldsInvariants(text, withSpecial)) << Utf8(text);
+    }
+  }
+}
+
+// The accelerated paths give the same tokens as the literal algorithm, both
+// on the ordinary path (short ranges scanned directly) and with every range
+// read through the scanning context.
+class SegmentDifferentialTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { Detail::SetAccelerationThreshold(GetParam()); }
+  void TearDown() override { Detail::SetAccelerationThreshold(64); }
+
+  void Compare(const std::u16string& aText, L::TOptions aOptions, const TVkLSpecialWordList* aSpecial) {
+    TVkLWordList fast(aText, aOptions, aSpecial);
+    TVkLWordList owner(aOptions);
+    const std::vector<TVkLWord> reference = SegmentReference::Tokenize(aText, aOptions, aSpecial, owner);
+    std::string why;
+    ASSERT_TRUE(SegmentReference::SameTokens(fast.Words(), reference, why))
+        << "\"" << Utf8(aText) << "\" options " << int(aOptions.FBits) << " list " << (aSpecial != nullptr)
+        << ": " << why;
+    ASSERT_TRUE(HoldsInvariants(aText, fast));
+  }
+};
+
+TEST_P(SegmentDifferentialTest, RandomTextsGiveTheReferenceTokens) {
+  const TVkLSpecialWordList special = SmallList();
+  const std::u16string alphabet =
+      u"aAbxX0123456789.,:;/\\@-+*()[]{}<>\"'\u2019\u00AB\u00BB&#%=_\u00B7?!~ \t\nnrtwm\u00E9\u0301\u2260\u00A0";
+  const std::u16string pieces[] = {u"http://", u"www.", u"mail.", u"<ut>", u"</ut>", u"<b>", u"</b>",
+                                   u"&amp;", u"&#x41;", u"192.168.0.1", u"1,234.56", u"\\n", u"New York",
+                                   u"...", u"(*", u"*)", u"%41", u"//", u"e5", u"0x1F", u"<a href='x'>",
+                                   u"D'", u"l'", u"etc.", u"Dr. "};
+  std::mt19937 random(20240 + GetParam());
+  for (int round = 0; round < 15000; ++round) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 4 == 0) text += pieces[random() % std::size(pieces)];
+      else text += alphabet[random() % alphabet.size()];
+    }
+    L::TOptions options;
+    options.FBits = static_cast<uint8_t>(random() % 8);
+    Compare(text, options, random() % 2 ? &special : nullptr);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_P(SegmentDifferentialTest, RepeatedPatternsGiveTheReferenceTokens) {
+  const TVkLSpecialWordList special = SmallList();
+  for (const char16_t* unit : {u"(", u"<", u".", u"&", u"a'", u"a-", u"'a", u"[(", u"1.", u"a.", u"-1",
+                               u"x@", u"%41", u"a@b.c/", u"((a@b.c:x", u"1,234", u"\u00ABa", u"(*"}) {
+    for (size_t length : {1u, 7u, 70u, 150u}) {
+      const std::u16string text = Repeat(unit, length);
+      Compare(text, kAllOptions, &special);
+      Compare(text + u"x", {}, nullptr);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, SegmentDifferentialTest, ::testing::Values(64, 0, 3),
+                         [](const auto& info) { return "Threshold" + std::to_string(info.param); });
+
+}  // namespace
