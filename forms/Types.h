@@ -215,4 +215,23 @@ enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
+
+// Ends a BeginUpdate/EndUpdate pair of a control or list when the scope is
+// left, also by an exception; End() ends it early.
+template <class T>
+class TUpdateGuard {
+ public:
+  explicit TUpdateGuard(T* aTarget) : FTarget(aTarget) { FTarget->BeginUpdate(); }
+  ~TUpdateGuard() { End(); }
+  void End() {
+    if (FTarget) FTarget->EndUpdate();
+    FTarget = nullptr;
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  T* FTarget;
+};
+
 }  // namespace Forms

@@ -42,23 +42,6 @@ void FreeProgressDialog() {
   delete dialog;
 }
 
-// Ends a begin-update pair when the scope is left, also by an error.
-template <class T>
-class TUpdateGuard {
- public:
-  explicit TUpdateGuard(T* aTarget) : FTarget(aTarget) { FTarget->BeginUpdate(); }
-  ~TUpdateGuard() { End(); }
-  void End() {
-    if (FTarget) FTarget->EndUpdate();
-    FTarget = nullptr;
-  }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
- private:
-  T* FTarget;
-};
-
 bool SameTextAscii(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -20,23 +20,6 @@ using namespace Forms;
 
 namespace {
 
-// Ends a begin-update pair when the scope is left, also by an error.
-template <class T>
-class TUpdateGuard {
- public:
-  explicit TUpdateGuard(T* aTarget) : FTarget(aTarget) { FTarget->BeginUpdate(); }
-  ~TUpdateGuard() { End(); }
-  void End() {
-    if (FTarget) FTarget->EndUpdate();
-    FTarget = nullptr;
-  }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
- private:
-  T* FTarget;
-};
-
 // A case-sensitive sorted list of texts (the user locale's collation), without duplicates.
 class TSortedTexts {
  public:
