@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
+#include "plugin/UWindowSystem.h"
 #include "speller/UAddendumFiles.h"
 #include "speller/USpellerSpanish.h"
 #include "ui/UProgressDialog.h"
@@ -124,6 +125,7 @@ TDeclareSpeller::~TDeclareSpeller() {
   F1Speller.reset();
   F1Options.Addendums = nullptr;
   FAddendums.reset();
+  PluginWindows::Release();
 }
 
 std::string TDeclareSpeller::GetTempDir() {
@@ -147,7 +149,8 @@ std::string TDeclareSpeller::GetWordListFileName() {
 bool TDeclareSpeller::BatchMode() {
   const std::optional<std::string> value = Platform::GetEnv(CBatchVariable);
   if (value && !value->empty()) return *value != "0";
-  return Forms::Application->Headless() && !Forms::Application->OnShowModal;
+  if (!Forms::Application->Headless() || Forms::Application->OnShowModal) return false;
+  return !PluginWindows::DisplayAvailable();
 }
 
 void TDeclareSpeller::FreeProgressDialog() {
@@ -233,6 +236,10 @@ void* TDeclareSpeller::F1ProcessSegment(TQASegmentInfo aSegInfo) {
 }
 
 int32_t TDeclareSpeller::Review() {
+  // The window system comes with the first review that nothing else shows;
+  // where it cannot start, the run goes on as a batch run.
+  if (!FBatchRun && Forms::Application->Headless() && !Forms::Application->OnShowModal && !PluginWindows::Show())
+    FBatchRun = true;
   if (!FBatchRun)
     return TSpellerConfirmDialog::Execute(nullptr, F1Options, F1Data, &F1Confirmed, &F1Discarded, F1Speller);
 

@@ -6,11 +6,15 @@
 //
 // Batch mode (no window, nothing remembered): when NORVIX_SPELLER_BATCH is set
 // to anything but "0", or when it is unset and no window can be shown (the
-// form library has no backend and nothing drives modal forms), the review
-// ends as an OK in the False Alarms mode with no word moved, so every unknown
-// word is reported except the false alarms remembered from an earlier False
-// Alarms review; the settings file and the word list file are left as they
-// were.
+// form library has no backend, nothing drives modal forms and the environment
+// names no display), the review ends as an OK in the False Alarms mode with no
+// word moved, so every unknown word is reported except the false alarms
+// remembered from an earlier False Alarms review; the settings file and the
+// word list file are left as they were.
+//
+// Otherwise the review is shown: when the form library has no backend and
+// nothing drives modal forms, the first review installs the Qt backend
+// (plugin/UWindowSystem.h); the declaration's destruction removes it again.
 #include <cstdint>
 #include <memory>
 #include <optional>
