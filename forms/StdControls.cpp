@@ -309,7 +309,12 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TWinControl* aEdit) {
-  if (aEdit == FAssociate) return;
+  if (aEdit == FAssociate) {
+    // Attaching the edit again places the up-down at the edit's right edge
+    // where the edit is now; the edit is narrowed only once.
+    if (aEdit) SetBounds(aEdit->Left() + aEdit->Width(), aEdit->Top(), FWidth, aEdit->Height());
+    return;
+  }
   if (FAssociate) {
     if (auto* e = dynamic_cast<TEdit*>(FAssociate)) e->FUpDown = nullptr;
     FAssociate->SetWidth(FAssociate->Width() + FWidth);

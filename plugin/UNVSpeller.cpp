@@ -114,6 +114,7 @@ TDeclareSpeller::TDeclareSpeller() : TDeclareInfo(u"Spellcheck", u"Spell checker
   F1Options.Speller = {CNVsoExcludeWordsWithNumbers, CNVsoExcludeMixedCase, CNVsoExcludeSegmentsWithSimilarSource};
   FAddendums = std::make_unique<TVkAddendumFilesList>(AddendumBaseName());
   F1Options.Addendums = FAddendums.get();
+  PluginWindows::KeepQtLoaded();
 }
 
 TDeclareSpeller::~TDeclareSpeller() {

@@ -4,6 +4,8 @@
 
 #include "forms/qt/QtBackend.h"
 #include "platform/Environment.h"
+#include "platform/Folders.h"
+#include "platform/Library.h"
 
 namespace PluginWindows {
 
@@ -28,6 +30,15 @@ bool Show() {
   Installed = true;
   if (!hadApplication) Created = QCoreApplication::instance();
   return true;
+}
+
+void KeepQtLoaded() {
+  static const bool kept = [] {
+    // The widgets library, and with it every Qt library it needs.
+    const std::string file = Platform::ModuleFileName(reinterpret_cast<const void*>(&QApplication::exec));
+    return !file.empty() && Platform::LoadLibrary(file) != nullptr;
+  }();
+  static_cast<void>(kept);
 }
 
 void Release() {

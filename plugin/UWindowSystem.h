@@ -15,6 +15,13 @@ bool DisplayAvailable();
 // application object that cannot show widgets.
 bool Show();
 
+// Takes a reference on the Qt libraries that is never given back, so that
+// they stay loaded when the plug-in is unloaded. Qt is not made to be unloaded
+// from a running process: after a review its D-Bus thread and platform
+// plug-in live on, and libraries it brings along keep what their start-up
+// code allocated. Called when the library loads; later calls do nothing.
+void KeepQtLoaded();
+
 // Removes the backend Show installed and destroys the application object Show
 // created; what the host or another part of the process set up stays.
 void Release();

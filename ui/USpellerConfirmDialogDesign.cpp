@@ -165,8 +165,10 @@ void TSpellerConfirmDialog::CreateDesign() {
 
   MainSplitter = Make<TSplitter>(MainPanel);
   MainSplitter->SetName(u"MainSplitter");
-  MainSplitter->SetBounds(0, 464 - 139 - 3, 595, 3);
+  // Aligned first: a splitter starts left-aligned, which would stretch it to
+  // the full height of the room left before it takes its bounds.
   MainSplitter->SetAlign(alBottom);
+  MainSplitter->SetBounds(0, 464 - 139 - 3, 595, 3);
   MainSplitter->SetMinSize(120);
 
   WordListPanel = Make<TPanel>(MainPanel);
@@ -267,6 +269,8 @@ void TSpellerConfirmDialog::CreateDesign() {
   ExcludedListBox->SetSorted(true);
   ExcludedListBox->SetTabStop(true);
   ExcludedLabel->SetFocusControl(ExcludedListBox);
+  // The expanded options panel opens over the lists below it.
+  OptionsFrame->BringToFront();
 
   // ---- the instance panel ----
   Label3 = Make<TLabel>(SegmentPanel);

@@ -295,6 +295,7 @@ void Uninstall() {
   Platform::SetMessageBoxSink(PreviousSink);
   PreviousSink = nullptr;
   Forms::Application->SetBackend(nullptr);
+  DeletePendingWidgets();
   IsInstalled = false;
   RemeasureAll();
 }

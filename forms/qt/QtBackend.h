@@ -9,7 +9,8 @@
 // Platform::MessageBox to Qt message boxes, runs the idle-time update when
 // the event loop is about to block, and re-measures auto-sized controls that
 // already exist. Uninstall restores the headless state (widgets of forms
-// that still exist are removed).
+// that still exist are removed, and those of destroyed forms are deleted at
+// once rather than by the event loop).
 class QWidget;
 
 namespace Forms {

@@ -99,6 +99,9 @@ class TPeer : public IControlPeer {
 TPeer* PeerOf(const TControl& aControl);
 // True while the application object is being destroyed: widgets go at once.
 extern bool ShuttingDown;
+// Deletes at once the widgets of destroyed peers that still wait for the
+// event loop to delete them (the backend is going away, and maybe its code).
+void DeletePendingWidgets();
 // Creates the peer for one control under a parent container widget.
 std::unique_ptr<TPeer> MakePeer(TControl& aControl, QWidget* aParent);
 // The top-level window of a form's peer, and the form of a top-level window.

@@ -24,7 +24,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "forms/qt/QtCommon.h"
 
@@ -190,13 +192,34 @@ TPeer::TPeer(TControl& aControl, QWidget* aWidget) : Control(aControl), FWidget(
   Watch(aWidget);
 }
 
+namespace {
+// A global rather than a function's static: it must outlive every peer, also
+// those destroyed by the static destructors of a library that links this
+// backend (a function's static made during a run would go before them).
+std::vector<QPointer<QWidget>> GPendingWidgets;
+std::vector<QPointer<QWidget>>& PendingWidgets() { return GPendingWidgets; }
+}  // namespace
+
 TPeer::~TPeer() {
   if (FWidget) {
     FWidget->removeEventFilter(&FFilter);
     FWidget->hide();
-    if (ShuttingDown) delete FWidget.data();
-    else FWidget->deleteLater();
+    if (ShuttingDown) {
+      delete FWidget.data();
+    } else {
+      FWidget->deleteLater();
+      auto& pending = PendingWidgets();
+      pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
+      pending.push_back(FWidget);
+    }
   }
+}
+
+void DeletePendingWidgets() {
+  std::vector<QPointer<QWidget>> pending;
+  pending.swap(PendingWidgets());
+  for (const QPointer<QWidget>& widget : pending)
+    if (QWidget* w = widget.data()) delete w;  // a parent deleted before takes its children along
 }
 
 TPeer* PeerOf(const TControl& aControl) { return dynamic_cast<TPeer*>(aControl.Peer()); }
@@ -275,7 +298,9 @@ void SetFocusPolicyFor(QWidget* w, const TControl& c) {
 
 class TPanelPeer : public TPeer {
  public:
-  TPanelPeer(TControl& c, QWidget* parent) : TPeer(c, new QFrame(parent)) {}
+  // A panel paints its whole area, so that one laid over other controls
+  // (an expanding options panel) hides them.
+  TPanelPeer(TControl& c, QWidget* parent) : TPeer(c, new QFrame(parent)) { FWidget->setAutoFillBackground(true); }
   void Apply(TChange w) override {
     auto* frame = static_cast<QFrame*>(FWidget.data());
     if (w == chStyle) {

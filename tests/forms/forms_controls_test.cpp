@@ -149,6 +149,13 @@ TEST_F(TFormsTest, UpDownFollowsAndDrivesItsEdit) {
   ud->SetAssociate(edit);
   EXPECT_EQ(edit->Width(), 23);
   EXPECT_EQ(ud->Left(), 93);
+  // So does attaching the same edit again, without detaching first.
+  edit->SetBounds(50, 12, edit->Width(), 23);
+  ud->SetAssociate(edit);
+  EXPECT_EQ(edit->Width(), 23);
+  EXPECT_EQ(ud->BoundsRect(), Bounds(73, 12, 17, 23));
+  edit->SetBounds(70, 10, edit->Width(), 21);
+  ud->SetAssociate(edit);
 
   // Position is clamped when set; a range change does not move it.
   ud->SetMin(1);

@@ -446,6 +446,7 @@ TEST_F(TQtTest, EditsAndWindowSizeMirrorBothWays) {
   late->SetParent(panel);
   ASSERT_NE(W(*late), nullptr);
   EXPECT_EQ(W(*late)->parentWidget(), W(*panel));
+  EXPECT_TRUE(W(*panel)->autoFillBackground()) << "a panel hides the controls it lies over";
   EXPECT_EQ(static_cast<QPushButton*>(W(*late))->text(), QStringLiteral("Late"));
 
   // A window resized by the user lays the controls out again.
@@ -455,4 +456,16 @@ TEST_F(TQtTest, EditsAndWindowSizeMirrorBothWays) {
   EXPECT_EQ(f.Height(), 450);
   EXPECT_EQ(f.Ok->Left(), 420);
   EXPECT_EQ(W(*f.Ok)->geometry(), QRect(420, 400, 75, 25));
+}
+
+TEST_F(TQtTest, UninstallDeletesTheWidgetsOfDestroyedFormsAtOnce) {
+  {
+    TListForm f(nullptr);
+    f.Show();
+    Settle();
+  }
+  // Deleted later, by the event loop, while the backend stays.
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
+  Forms::Qt::Uninstall();
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "nothing is left for a loop that may never run";
 }

@@ -2,30 +2,39 @@
 // of it, so that layouts can be checked by eye (scripts/screenshots runs it
 // under Xvfb).
 //   screens <output folder> [build folder]
-// The build folder is where the plug-in lies (plugin/NorvixQASpellerH_tr_TR.so);
-// the About box shows that module's version.
+// The build folder is where the plug-in lies (plugin/NorvixQASpellerH_tr_TR.so
+// with the dictionary beside it); the About box shows that module's version
+// and the review dialog checks with that dictionary.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ScreenSupport.h"
 #include "common/UBaseAboutBox.h"
 #include "forms/Forms.h"
 #include "forms/qt/QtBackend.h"
 #include "ui/UProgressDialog.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
 
-namespace {
+namespace Screens {
 
 std::string GOutput;
+std::string GBuild;
 int GFailures = 0;
 
-// Lets the window system lay out and paint, with the idle-time update.
+void Fail(const std::string& aWhat) {
+  std::fprintf(stderr, "screens: %s\n", aWhat.c_str());
+  ++GFailures;
+}
+
 void Settle() {
   for (int i = 0; i < 10; ++i) {
     QApplication::processEvents();
@@ -38,25 +47,42 @@ void Save(const Forms::TControl& aWindow, const std::string& aName) {
   QWidget* widget = Forms::Qt::WidgetOf(aWindow);
   const std::string path = GOutput + "/" + aName + ".png";
   if (!widget || !widget->grab().save(QString::fromStdString(path))) {
-    std::fprintf(stderr, "screens: could not save %s\n", path.c_str());
-    ++GFailures;
+    Fail("could not save " + path);
   }
 }
 
-// Runs aShow, which opens a modal form; once it is up, aWhileShown gets it
-// (to take pictures) and then the form is closed with OK.
-void WhileModal(const std::function<void()>& aShow, const std::function<void(Forms::TCustomForm&)>& aWhileShown) {
-  QTimer::singleShot(0, [aWhileShown] {
-    Forms::TCustomForm* form = Forms::Screen->ActiveForm();
-    if (!form || !form->Modal()) {
-      std::fprintf(stderr, "screens: no modal form\n");
-      ++GFailures;
-      return;
-    }
-    aWhileShown(*form);
-    form->SetModalResult(Forms::mrOk);
-  });
+void Focus(Forms::TWinControl& aControl) {
+  if (QWidget* widget = Forms::Qt::WidgetOf(aControl)) {
+    QApplication::setActiveWindow(widget->window());
+    widget->setFocus();
+  }
+  aControl.SetFocus();
+  Settle();
+}
+
+void WhileModal(const std::function<void()>& aShow, const std::function<void(Forms::TCustomForm&)>& aWhileShown,
+                Forms::TModalResult aResult) {
+  // Forms taken care of by this call or by the calls around it.
+  static std::vector<Forms::TCustomForm*> handled;
+  const std::size_t depth = handled.size();
+  bool found = false;
+  // The form is set up once its modal loop first waits for input, not while
+  // it is being prepared (a check run processes events before the window is up).
+  const QMetaObject::Connection connection = QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [&] {
+        Forms::TCustomForm* form = Forms::Screen->ActiveForm();
+        if (found || !form || !form->Modal() || std::count(handled.begin(), handled.end(), form)) return;
+        found = true;
+        handled.push_back(form);
+        QTimer::singleShot(0, qApp, [&, form] {
+          aWhileShown(*form);
+          form->SetModalResult(aResult);
+        });
+      });
   aShow();
+  QObject::disconnect(connection);
+  handled.resize(depth);
+  if (!found) Fail("no modal form");
 }
 
 void ProgressDialogScreens() {
@@ -108,15 +134,16 @@ void AboutScreens(const std::string& aModule, const std::string& aName) {
              });
 }
 
-}  // namespace
+}  // namespace Screens
 
 int main(int argc, char** argv) {
+  using namespace Screens;
   if (argc < 2) {
     std::fprintf(stderr, "usage: screens <output folder> [build folder]\n");
     return 2;
   }
   GOutput = argv[1];
-  const std::string build = argc > 2 ? argv[2] : ".";
+  GBuild = argc > 2 ? argv[2] : ".";
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   if (!Forms::Qt::Install()) {
@@ -127,9 +154,11 @@ int main(int argc, char** argv) {
 
   ProgressDialogScreens();
   OptionsFrameScreens();
-  AboutScreens(build + "/plugin/NorvixQASpellerH_tr_TR.so", "about");
-  AboutScreens(build + "/tests/common/libvk_test_versioned.so", "about_fixture");
+  AboutScreens(GBuild + "/plugin/NorvixQASpellerH_tr_TR.so", "about");
+  AboutScreens(GBuild + "/tests/common/libvk_test_versioned.so", "about_fixture");
   AboutScreens("", "about_unversioned");
+  ReviewDialogScreens();
+  AddendumDialogScreens();
 
   Forms::Qt::Uninstall();
   return GFailures == 0 ? 0 : 1;

@@ -395,6 +395,23 @@ TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
   }
 }
 
+TEST_F(ReviewDialog, TheListsTakeTheRoomTheWindowGivesAndTheOptionsOpenOverThem) {
+  OpenWith({u"alfa"});
+  for (int grow : {0, 100}) {
+    SCOPED_TRACE(grow);
+    D().SetHeight(D().Height() + grow);
+    EXPECT_EQ(D().MainSplitter->Height(), 3);
+    EXPECT_EQ(D().SegmentPanel->Height(), 139);
+    EXPECT_EQ(D().MainSplitter->Top() + 3, D().SegmentPanel->Top());
+    EXPECT_EQ(D().WordListPanel->Height(), D().MainSplitter->Top());
+    EXPECT_EQ(D().WordListView->Top() + D().WordListView->Height(), D().WordListPanel->Height() - 6);
+    EXPECT_EQ(D().ExcludedListBox->Top() + D().ExcludedListBox->Height(), D().WordListPanel->Height() - 6);
+  }
+  // Topmost among its siblings, so that the expanded panel hides the lists.
+  Forms::TWinControl& panel = *D().WordListPanel;
+  EXPECT_EQ(panel.Controls(panel.ControlCount() - 1), D().OptionsFrame);
+}
+
 TEST_F(ReviewDialog, ActivationSelectsTheFirstRowsAndFocusesTheWordList) {
   OpenWith({u"alfa beta gama"});
   D().DiscardWord(u"gama");

@@ -1,0 +1,225 @@
+// Interactive runs of the built plug-in: the stand-in host drives it over the
+// bundled sample on the offscreen Qt platform, the plug-in shows its review in
+// a real window, and the "user" below closes that window with the mouse or
+// the keyboard as soon as it waits for input.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/HostCommand.h"
+#include "support/Scratch.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr char CReviewCaption[] = "Vesku Norvix Spell Checker (Turkish)";
+
+// The user in front of the screen: answers each modal window once, when the
+// event loop first waits for input while it is up. A window that is still up
+// the next time the loop waits did not take the answer: that is noted and the
+// window closed, so that a failing run ends instead of waiting for ever.
+struct TUser {
+  enum TAnswer { anClickOk, anPressEscape };
+  TAnswer Answer = anClickOk;
+  std::vector<std::string> Answered;  // captions of the windows answered
+  std::vector<std::string> Problems;
+  int ApplicationsMade = 0;           // by someone else than this test
+  QPointer<QWidget> Last;             // the window answered last
+
+  void Act() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) return;
+    if (window == Last) {
+      Problems.push_back("\"" + window->windowTitle().toStdString() + "\" stayed open");
+      window->close();
+      return;
+    }
+    Last = window;
+    Answered.push_back(window->windowTitle().toStdString());
+    if (Answer == anPressEscape) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Escape);
+      return;
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("OK") && button->isVisible()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    Problems.push_back("no OK button in \"" + Answered.back() + "\"");
+    window->close();
+  }
+
+  // Watches the event loops of the current application object.
+  void Attach() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+      Problems.push_back("the application has no event dispatcher yet");
+      return;
+    }
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
+      if (QApplication::activeModalWidget()) QTimer::singleShot(0, qApp, [this] { Act(); });
+    });
+  }
+};
+
+TUser GUser;
+
+// Called by every QApplication the plug-in makes, while it is being made.
+void WatchNewApplication() {
+  ++GUser.ApplicationsMade;
+  GUser.Attach();
+}
+
+std::string ReadAll(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The plug-in's settings file with the given working mode (0 False Alarms,
+// 1 Real Misspellings) and the default exclusion options.
+std::string SettingsContent(int aMode) {
+  std::string content(256, '\0');
+  content[0] = static_cast<char>(0xA5), content[1] = 0x5A;
+  content[4] = static_cast<char>(aMode);
+  content[8] = 6;
+  content[12] = 7;
+  return content;
+}
+
+class InteractiveRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FScratch.Set("NORVIX_SPELLER_BATCH", std::nullopt);
+    FScratch.Set("LC_ALL", "C.UTF-8");
+    FSettingsFolder = FScratch.Path("tmp/vesku-" + std::to_string(getuid()) + "/Norvix");
+    FSettingsFile = FSettingsFolder + "/NorvixQASpellerF1.cfg";
+    GUser = TUser();
+  }
+
+  // The host run over the sample as norvix-qa would make it; the findings as TSV.
+  int Check(std::vector<std::string> aOptions, std::string& aOut) {
+    std::vector<std::string> args = {"check", "--plugin", VK_PLUGIN_FILE, "--format", "tsv"};
+    args.insert(args.end(), aOptions.begin(), aOptions.end());
+    args.push_back(VK_SAMPLE_FILE);
+    std::ostringstream out, err;
+    const int status = QAHost::RunHostCommand(args, QAHost::THostStreams{out, err, false});
+    aOut = out.str();
+    EXPECT_EQ(err.str(), "");
+    // --batch asks through the environment, which stays in this process.
+    FScratch.Set("NORVIX_SPELLER_BATCH", std::nullopt);
+    return status;
+  }
+  void WriteSettings(int aMode) {
+    namespace fs = std::filesystem;
+    fs::create_directories(FSettingsFolder);
+    // The per-user temporary folder is private, or it is not used.
+    fs::permissions(fs::path(FSettingsFolder).parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(FSettingsFile, std::ios::binary) << SettingsContent(aMode);
+  }
+  static int FindingCount(const std::string& aTsv) {
+    int lines = 0;
+    for (char c : aTsv) lines += c == '\n';
+    return lines - 1;  // the header line
+  }
+
+  TestSupport::TScratch FScratch;
+  std::string FSettingsFolder, FSettingsFile;
+};
+
+// The host has no Qt: the plug-in makes the application object at its first
+// review, never before and never for a batch run, and destroys it when it is
+// unloaded. OK in the False Alarms mode with nothing moved reports every
+// unknown word, exactly as the batch run does.
+TEST_F(InteractiveRun, PluginStartsQtOnlyForAReviewAndOkReportsTheWordsOfTheList) {
+  qAddPreRoutine(&WatchNewApplication);
+  WriteSettings(0);
+  std::string batch, shown;
+  ASSERT_EQ(Check({"--batch"}, batch), 1);
+  EXPECT_EQ(GUser.ApplicationsMade, 0) << "a batch run shows no window";
+  EXPECT_THAT(batch, HasSubstr("\norjinal\t"));
+  EXPECT_EQ(ReadAll(FSettingsFile), SettingsContent(0));
+  EXPECT_FALSE(std::filesystem::exists(FSettingsFile + ".items")) << "batch runs remember nothing";
+
+  GUser.Answer = TUser::anClickOk;
+  EXPECT_EQ(Check({}, shown), 1);
+  EXPECT_THAT(GUser.Problems, ElementsAre());
+  EXPECT_EQ(GUser.ApplicationsMade, 1);
+  EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption));
+  EXPECT_EQ(shown, batch);
+  EXPECT_GT(FindingCount(shown), 10);
+  EXPECT_EQ(QCoreApplication::instance(), nullptr) << "unloading the plug-in ends its application";
+  EXPECT_EQ(ReadAll(FSettingsFile), SettingsContent(0));
+  EXPECT_EQ(ReadAll(FSettingsFile + ".items"), "") << "an OK remembers the (no) false alarms";
+}
+
+// Escape in the review is Cancel: nothing is reported and nothing remembered.
+TEST_F(InteractiveRun, EscapeCancelsTheReview) {
+  qAddPreRoutine(&WatchNewApplication);
+  GUser.Answer = TUser::anPressEscape;
+  std::string out;
+  EXPECT_EQ(Check({}, out), 0);
+  EXPECT_THAT(GUser.Problems, ElementsAre());
+  EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption));
+  EXPECT_EQ(FindingCount(out), 0) << out;
+  EXPECT_FALSE(std::filesystem::exists(FSettingsFile));
+}
+
+// A host with its own QApplication keeps it: the plug-in shows its review
+// there, leaves no window behind at unloading, and does the same when it is
+// loaded again.
+TEST_F(InteractiveRun, HostApplicationIsUsedAndOutlivesThePlugin) {
+  int argc = 1;
+  char name[] = "interactive_test";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  GUser.Attach();
+
+  std::string out;
+  GUser.Answer = TUser::anClickOk;
+  EXPECT_EQ(Check({}, out), 0) << "OK in the Real Misspellings mode with nothing moved";
+  EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption));
+  EXPECT_EQ(FindingCount(out), 0) << out;
+  EXPECT_EQ(ReadAll(FSettingsFile), SettingsContent(1));
+  EXPECT_EQ(QCoreApplication::instance(), &application);
+  EXPECT_THAT(QApplication::topLevelWidgets(), ElementsAre());
+
+  WriteSettings(0);
+  GUser.Last = nullptr;
+  EXPECT_EQ(Check({}, out), 1);
+  EXPECT_THAT(GUser.Problems, ElementsAre());
+  EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption, CReviewCaption));
+  EXPECT_GT(FindingCount(out), 10);
+  EXPECT_THAT(QApplication::topLevelWidgets(), ElementsAre());
+}
+
+// Without a display and without being asked, the run is a batch run.
+TEST_F(InteractiveRun, NoDisplayMeansBatch) {
+  qAddPreRoutine(&WatchNewApplication);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) FScratch.Set(name, std::nullopt);
+  WriteSettings(1);
+  std::string out;
+  EXPECT_EQ(Check({}, out), 1);
+  EXPECT_EQ(GUser.ApplicationsMade, 0);
+  EXPECT_THAT(out, HasSubstr("\norjinal\t"));
+  EXPECT_FALSE(std::filesystem::exists(FSettingsFile + ".items"));
+}
+
+}  // namespace
