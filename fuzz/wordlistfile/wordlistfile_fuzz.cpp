@@ -24,7 +24,7 @@ void Check(bool aCondition) {
 const std::string& FilePath() {
   static const std::string path = [] {
     std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() / ("vk-fuzz-specialwords-" + std::to_string(random()));
+    const auto folder = std::filesystem::temp_directory_path() / ("vk-fuzz-wordlistfile-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     return (folder / "tr_TR.nvsw").string();
   }();
