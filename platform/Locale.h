@@ -14,6 +14,13 @@ int CompareStringUser(std::u16string_view a, std::u16string_view b);
 // lower-cased as LowerCaseUser does, then compared as above, so 0 means the
 // texts differ at most in case.
 int CompareTextUser(std::u16string_view a, std::u16string_view b);
+// A sort key of aText under the user locale's collation: for any two texts,
+// plain byte-wise comparison of their keys (std::string's operator<) orders
+// them exactly as CompareStringUser does, ties by code units included, so
+// equal keys mean identical texts. Computing each key once and comparing keys
+// is much cheaper than collating pairs when sorting many texts. Keys are only
+// comparable with keys made under the same locale (see ResetUserLocale).
+std::string SortKeyUser(std::u16string_view aText);
 
 // Lower-case / upper-case by the user locale (under tr_TR "I" becomes U+0131
 // dotless i). Length may change only where the locale says so. Under the

@@ -7,6 +7,7 @@
 #include <wctype.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -115,6 +116,40 @@ int CollateLocked(std::u16string_view a, std::u16string_view b) {
   return Sign(a.compare(b));  // equal by collation but different: by code units
 }
 
+// The collation key of wcsxfrm_l in 4-byte big-endian units (its units are
+// never 0: the function ends its output with the only 0), then four 0 bytes,
+// which sort below any key unit, then the code units of aText big-endian to
+// break ties as CollateLocked does. Keys of equal length compare unit by unit,
+// and a key that is a proper prefix of another meets the other's non-zero unit
+// with its 0 separator, so the byte order is the collation order.
+std::string SortKeyLocked(std::u16string_view aText) {
+  const std::wstring wide = Wide(aText);
+  const locale_t locale = UserLocaleLocked().Locale;
+  std::wstring key(wide.size() * 4 + 16, L'\0');
+  size_t length = wcsxfrm_l(key.data(), wide.c_str(), key.size(), locale);
+  if (length >= key.size()) {
+    key.assign(length + 1, L'\0');
+    length = wcsxfrm_l(key.data(), wide.c_str(), key.size(), locale);
+  }
+  key.resize(length);
+
+  std::string out;
+  out.reserve(key.size() * 4 + 4 + aText.size() * 2);
+  for (const wchar_t unit : key) {
+    const uint32_t value = static_cast<uint32_t>(unit);
+    out += static_cast<char>(value >> 24);
+    out += static_cast<char>(value >> 16);
+    out += static_cast<char>(value >> 8);
+    out += static_cast<char>(value);
+  }
+  out.append(4, '\0');
+  for (const char16_t unit : aText) {
+    out += static_cast<char>(unit >> 8);
+    out += static_cast<char>(unit);
+  }
+  return out;
+}
+
 std::u16string MapCaseLocked(std::u16string_view aText, bool aUpper) {
   const TUserLocale& user = UserLocaleLocked();
   if (user.PlainCtype) return aUpper ? UpperCase(aText) : LowerCase(aText);
@@ -131,6 +166,11 @@ std::u16string MapCaseLocked(std::u16string_view aText, bool aUpper) {
 int CompareStringUser(std::u16string_view a, std::u16string_view b) {
   std::lock_guard guard(GLock);
   return CollateLocked(a, b);
+}
+
+std::string SortKeyUser(std::u16string_view aText) {
+  std::lock_guard guard(GLock);
+  return SortKeyLocked(aText);
 }
 
 int CompareTextUser(std::u16string_view a, std::u16string_view b) {

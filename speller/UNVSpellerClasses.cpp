@@ -64,10 +64,26 @@ void TUnknownWordList::EndBulkInsert() {
   if (FBulkInsertCount == 0) Sort();
 }
 
+// The order of a stable sort by CompareStringUser: each key's sort key is made
+// once and the sort compares those bytes, a fraction of the cost of collating
+// every pair. Entries with equal keys (identical texts) keep their order.
 void TUnknownWordList::Sort() {
-  std::stable_sort(FList.begin(), FList.end(), [](const TEntry& a, const TEntry& b) {
-    return Platform::CompareStringUser(a.Key, b.Key) < 0;
+  if (FList.size() < 2) return;
+  struct TSortItem {
+    std::string SortKey;
+    size_t Index;
+  };
+  std::vector<TSortItem> items;
+  items.reserve(FList.size());
+  for (size_t i = 0; i < FList.size(); ++i) items.push_back(TSortItem{Platform::SortKeyUser(FList[i].Key), i});
+  std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
+    if (const int order = a.SortKey.compare(b.SortKey); order != 0) return order < 0;
+    return a.Index < b.Index;
   });
+  std::vector<TEntry> sorted;
+  sorted.reserve(FList.size());
+  for (const TSortItem& item : items) sorted.push_back(std::move(FList[item.Index]));
+  FList = std::move(sorted);
 }
 
 bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {

@@ -1,9 +1,15 @@
 // User-locale services under the C locale and under tr_TR.UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <climits>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/Locale.h"
 #include "support/Scratch.h"
 
@@ -56,6 +62,59 @@ TEST_P(LocaleTest, CollationOfTheUserLocaleWithCodeUnitsBreakingTies) {
   const std::u16string x(u"a\0x", 3), y(u"a\0y", 3);
   EXPECT_EQ(cmp(x, y), -1);
   EXPECT_EQ(cmp(y, x), 1);
+}
+
+int Sign(int aValue) { return (aValue > 0) - (aValue < 0); }
+
+// The order of SortKeyUser's bytes against CompareStringUser for two texts.
+testing::AssertionResult KeysOrderAsCollation(const std::u16string& a, const std::u16string& b) {
+  const int byCollation = Sign(Platform::CompareStringUser(a, b));
+  const int byKey = Sign(Platform::SortKeyUser(a).compare(Platform::SortKeyUser(b)));
+  if (byCollation == byKey) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "\"" << Platform::ToUtf8(a) << "\" vs \"" << Platform::ToUtf8(b)
+                                     << "\": collation " << byCollation << ", keys " << byKey;
+}
+
+TEST_P(LocaleTest, SortKeysOrderAsTheCollationTiesIncluded) {
+  const std::vector<std::u16string> words = {
+      u"", u"a", u"A", u"b", u"B", u"c", u"C", u"ç", u"Ç", u"d", u"g", u"ğ", u"Ğ", u"h", u"ı", u"I", u"i",
+      u"İ", u"o", u"ö", u"Ö", u"s", u"ş", u"Ş", u"u", u"ü", u"Ü", u"z", u"çay", u"Çay", u"cay", u"çaya",
+      u"ışık", u"IŞIK", u"işık", u"İşik", u"öğün", u"oğun", u"ögün", u"şüphe", u"Şüphe", u"süphe",
+      u"é", u"e", u"E", u"è", u"ê", u"résumé", u"resume", u"Resume", u"côte", u"coté", u"cote", u"côté",
+      u"a-b", u"ab", u"a b", u"a'b", u"A-B", u"abc", u"ab", u"aa", u"a1", u"1a", u"10", u"9",
+      std::u16string(u"a\0x", 3), std::u16string(u"a\0y", 3), std::u16string(u"a\0", 2),
+      u"a\xD801\xDC00", u"a\xD800", u"a\xDC00", u"\xFFFF", u"ÄЖΩ", u"äжω"};
+  for (const auto& a : words) {
+    EXPECT_EQ(Platform::SortKeyUser(a), Platform::SortKeyUser(a));
+    for (const auto& b : words) EXPECT_TRUE(KeysOrderAsCollation(a, b));
+  }
+}
+
+// A few thousand real Turkish words with case variants (which collate close
+// together), sorted by key: neighbours and random pairs must agree.
+TEST_P(LocaleTest, SortKeysOrderDictionaryWordsAsTheCollation) {
+  std::ifstream dic("/usr/share/hunspell/tr_TR.dic");
+  ASSERT_TRUE(dic) << "the Turkish dictionary is part of the build environment";
+  std::vector<std::u16string> words;
+  std::string line;
+  for (size_t n = 0; std::getline(dic, line); ++n) {
+    if (n == 0 || n % 150 != 0) continue;  // the first line is the count
+    const std::u16string word = Platform::FromUtf8(line.substr(0, line.find('/')));
+    words.push_back(word);
+    words.push_back(Platform::UpperCaseUser(word));
+    words.push_back(Platform::UpperCaseUser(word.substr(0, 1)) + word.substr(1));
+  }
+  ASSERT_GT(words.size(), 6000u);
+
+  std::vector<std::pair<std::string, std::u16string>> keyed;
+  for (const auto& w : words) keyed.emplace_back(Platform::SortKeyUser(w), w);
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 1; i < keyed.size(); ++i)
+    ASSERT_TRUE(KeysOrderAsCollation(keyed[i - 1].second, keyed[i].second));
+
+  std::mt19937 random(20240601);  // fixed: a failure repeats
+  std::uniform_int_distribution<size_t> pick(0, words.size() - 1);
+  for (int i = 0; i < 20000; ++i) ASSERT_TRUE(KeysOrderAsCollation(words[pick(random)], words[pick(random)]));
 }
 
 TEST_P(LocaleTest, CaseInsensitiveComparison) {
