@@ -26,14 +26,16 @@ constexpr char CUsage[] =
     "       norvix-qa info [--plugin PATH]\n"
     "\n"
     "check   checks the target text of every segment of the files (XLIFF 1.2/2.0,\n"
-    "        TMX, gettext PO, or TSV of id, source, target) with the plug-in and\n"
-    "        prints each finding. Exit status: 0 nothing found, 1 findings, 2 error.\n"
+    "        TMX, gettext PO, or TSV of id, source, target; - is standard input)\n"
+    "        with the plug-in and prints each finding. Exit status: 0 nothing found,\n"
+    "        1 findings, 2 error.\n"
     "info    shows what the plug-in declares.\n"
     "\n"
     "--plugin PATH       the plug-in file (default: ../plugin/" "NorvixQASpellerH_tr_TR.so\n"
     "                    beside this program)\n"
     "--format FORMAT     text (default), json or tsv\n"
     "--batch             no windows: the plug-in reports every unknown word\n"
+    "                    except the false alarms remembered from an earlier review\n"
     "--function NAME     the plug-in's check function (default: its first)\n"
     "--target-lang LANG  the target language of TMX files (default: tr)\n";
 
@@ -188,20 +190,20 @@ int RunHostCommand(const std::vector<std::string>& aArgs, THostStreams aStreams)
     return CExitError;
   }
 
-  std::vector<TSegment> segments;
+  std::vector<TFileInput> inputs;
   std::vector<TInputError> errors;
   for (const std::string& file : options.Files) {
-    TFileInput input = ReadInputFile(file, options.Read);
-    for (TInputError& error : input.Errors) {
+    inputs.push_back(ReadInputFile(file, options.Read));
+    for (const TInputError& error : inputs.back().Errors) {
       err << CProgram << ": " << ErrorText(error) << "\n";
-      errors.push_back(std::move(error));
+      errors.push_back(error);
     }
-    for (TSegment& segment : input.Segments) segments.push_back(std::move(segment));
   }
+  const TSegmentList segments(inputs);
 
-  std::vector<TFinding> findings;
-  if (!segments.empty()) {
-    const bool showProgress = aStreams.Progress && segments.size() >= CProgressThreshold;
+  TFindings findings;
+  if (segments.Count() > 0) {
+    const bool showProgress = aStreams.Progress && segments.Count() >= CProgressThreshold;
     std::size_t lastShown = 0;
     const auto progress = [&](std::size_t aDone, std::size_t aTotal) {
       if (aDone != aTotal && aDone - lastShown < aTotal / 100 + 1) return;
@@ -219,7 +221,7 @@ int RunHostCommand(const std::vector<std::string>& aArgs, THostStreams aStreams)
               TReportData{segments, findings, errors, options.Files.size(), options.Plugin, function->Name});
   aStreams.Out.flush();
   if (!errors.empty()) return CExitError;
-  return findings.empty() ? CExitClean : CExitFindings;
+  return findings.Empty() ? CExitClean : CExitFindings;
 }
 
 }  // namespace QAHost

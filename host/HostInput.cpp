@@ -1,5 +1,8 @@
 #include "host/HostInput.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,22 +97,104 @@ TInputFormat DetectFormat(const std::string& aFileName, std::string_view aConten
   return TInputFormat::Unknown;
 }
 
+bool TFileInput::Add(uint32_t aLine, std::string_view aId, std::string_view aSource, std::string_view aTarget,
+                     std::string_view aChecked) {
+  const bool same = aChecked.empty() || aChecked == aTarget;
+  const std::size_t needed =
+      Store.size() + aId.size() + aSource.size() + aTarget.size() + (same ? 0 : aChecked.size() + 1) + 3;
+  if (needed >= UINT32_MAX) {
+    Fail(0, "the texts of the file exceed 4 GiB, more than norvix-qa keeps");
+    return false;
+  }
+  TSegment segment;
+  segment.Line = aLine;
+  segment.Start = static_cast<uint32_t>(Store.size());
+  const auto append = [&](std::string_view aText) {
+    Store.append(aText);
+    const auto end = static_cast<uint32_t>(Store.size());
+    Store.push_back('\0');
+    return end;
+  };
+  segment.IdEnd = append(aId);
+  segment.SourceEnd = append(aSource);
+  segment.TargetEnd = segment.CheckedEnd = append(aTarget);
+  if (!same) segment.CheckedEnd = append(aChecked);
+  Segments.push_back(segment);
+  return true;
+}
+
+void TFileInput::Fail(uint32_t aLine, std::string aMessage) {
+  Segments.clear();
+  Segments.shrink_to_fit();
+  Store.clear();
+  Store.shrink_to_fit();
+  Errors.push_back({File, aLine, std::move(aMessage)});
+}
+
+TSegmentList::TSegmentList(const std::vector<TFileInput>& aInputs) : FInputs(aInputs) {
+  std::size_t total = 0;
+  for (const TFileInput& input : aInputs) FEnds.push_back(total += input.Segments.size());
+}
+
+TSegmentList::TEntry TSegmentList::At(std::size_t aIndex) const {
+  const std::size_t file = std::upper_bound(FEnds.begin(), FEnds.end(), aIndex) - FEnds.begin();
+  const std::size_t first = file == 0 ? 0 : FEnds[file - 1];
+  return {FInputs[file], FInputs[file].Segments[aIndex - first]};
+}
+
+namespace {
+
+// The whole content of a file or of standard input, read once and at most
+// aLimit bytes of it; false with the reason in aError.
+bool ReadWhole(const std::string& aFileName, std::size_t aLimit, std::string& aContent, std::string& aError) {
+  const bool standardInput = aFileName == "-";
+  std::unique_ptr<FILE, int (*)(FILE*)> file(standardInput ? stdin : std::fopen(aFileName.c_str(), "rb"),
+                                             standardInput ? +[](FILE*) { return 0; } : std::fclose);
+  if (!file) {
+    aError = std::string("cannot open the file: ") + std::strerror(errno);
+    return false;
+  }
+  const std::string tooLarge = "the file is larger than " +
+                               (aLimit >= 1 << 20 ? std::to_string(aLimit >> 20) + " MiB"
+                                                  : std::to_string(aLimit) + " bytes") +
+                               ", the most norvix-qa reads";
+  // A regular file is read into a buffer of its size (no reallocation, no
+  // doubling of the peak) and refused before reading when it is too large.
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) > aLimit) {
+      aError = tooLarge;
+      return false;
+    }
+    aContent.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  }
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (aContent.size() + n > aLimit) {
+      aError = tooLarge;
+      aContent.clear();
+      aContent.shrink_to_fit();
+      return false;
+    }
+    aContent.append(buffer, n);
+  }
+  if (std::ferror(file.get())) {
+    aError = std::string("cannot read the file: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TFileInput ReadInputFile(const std::string& aFileName, const TReadOptions& aOptions) {
   TFileInput input;
+  input.File = aFileName;
   std::string content;
-  {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(aFileName.c_str(), "rb"), std::fclose);
-    if (!file) {
-      input.Errors.push_back({aFileName, 0, std::string("cannot open the file: ") + std::strerror(errno)});
-      return input;
-    }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
-    if (std::ferror(file.get())) {
-      input.Errors.push_back({aFileName, 0, std::string("cannot read the file: ") + std::strerror(errno)});
-      return input;
-    }
+  if (std::string error; !ReadWhole(aFileName, aOptions.MaxInputSize, content, error)) {
+    input.Fail(0, std::move(error));
+    return input;
   }
   if (IsBlank(content)) return input;  // nothing to check is not an error
 
@@ -118,18 +203,19 @@ TFileInput ReadInputFile(const std::string& aFileName, const TReadOptions& aOpti
     case TInputFormat::Tmx:
       return ReadXmlContent(aFileName, content, aOptions);
     case TInputFormat::Po:
-      return ReadPoFile(aFileName);
+      return ReadPoContent(aFileName, content);
     case TInputFormat::Tsv:
-      return ReadTsvContent(aFileName, content);
+      return ReadTsvContent(aFileName, std::move(content));
     case TInputFormat::Unknown:
       break;
   }
-  input.Errors.push_back(
-      {aFileName, 0, "unrecognised file format (expected XLIFF 1.2 or 2.0, TMX, gettext PO or TSV)"});
+  input.Fail(0, "unrecognised file format (expected XLIFF 1.2 or 2.0, TMX, gettext PO or TSV)");
   return input;
 }
 
 namespace Detail {
+
+const char CNulMessage[] = "the text holds a NUL character, which the host cannot pass to a plug-in";
 
 std::string NormalizeXmlEncoding(std::string_view aContent) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(aContent[i]); };

@@ -29,11 +29,30 @@ std::string AnsiText(const char* aText) {
   return Platform::ToUtf8(Platform::DecodeCodePage(Platform::AnsiCodePage(), aText));
 }
 
-// The texts handed to the plug-in for one segment; they stay alive for the
-// whole run, since a plug-in may keep pointers until ProcessEnd.
-struct TSegmentTexts {
-  std::u16string WSource, WTarget;
-  std::string Source, Target;
+// The texts of one segment's record, rebuilt for each call in buffers that
+// keep their capacity from one segment to the next.
+class TRecordTexts {
+ public:
+  TRecordTexts() : FAnsiCodePage(Platform::AnsiCodePage()) {}
+  TQASegmentInfo Build(const TFileInput& aInput, const TSegment& aSegment, void* aSegId) {
+    const char* source = Convert(aInput.Source(aSegment), aInput.SourceZ(aSegment), FWSource, FSource);
+    const char* target = Convert(aInput.Checked(aSegment), aInput.CheckedZ(aSegment), FWTarget, FTarget);
+    return TQASegmentInfo{source, target, FWSource.c_str(), FWTarget.c_str(), aSegId};
+  }
+
+ private:
+  // UTF-16 into aWide; the ANSI form into aAnsi, except in a UTF-8 locale,
+  // where the stored zero-terminated UTF-8 text already is that form.
+  const char* Convert(std::string_view aText, const char* aTextZ, std::u16string& aWide, std::string& aAnsi) {
+    aWide = Platform::FromUtf8(aText);
+    if (FAnsiCodePage == Platform::CP_UTF8) return aTextZ;
+    aAnsi = Platform::EncodeCodePage(FAnsiCodePage, aWide);
+    return aAnsi.c_str();
+  }
+
+  const uint32_t FAnsiCodePage;
+  std::u16string FWSource, FWTarget;
+  std::string FSource, FTarget;
 };
 
 }  // namespace
@@ -86,36 +105,30 @@ bool TPluginHost::Load(const std::string& aPath, std::string& aError) {
   return true;
 }
 
-std::vector<TFinding> TPluginHost::Run(int32_t aFunc, const std::vector<TSegment>& aSegments,
-                                       std::vector<std::string>& aWarnings, const TProgress& aProgress) {
-  std::vector<TFinding> findings;
-  const uint32_t ansiCodePage = Platform::AnsiCodePage();
-  std::vector<TSegmentTexts> texts(aSegments.size());
-  for (std::size_t i = 0; i < aSegments.size(); ++i) {
-    texts[i].WSource = Platform::FromUtf8(aSegments[i].Source);
-    texts[i].WTarget = Platform::FromUtf8(aSegments[i].Target);
-    texts[i].Source = Platform::EncodeCodePage(ansiCodePage, texts[i].WSource);
-    texts[i].Target = Platform::EncodeCodePage(ansiCodePage, texts[i].WTarget);
-  }
+TFindings TPluginHost::Run(int32_t aFunc, const TSegmentList& aSegments, std::vector<std::string>& aWarnings,
+                          const TProgress& aProgress) {
+  TFindings findings;
+  const std::size_t count = aSegments.Count();
+  TRecordTexts texts;
 
   FProcessBegin(aFunc, nullptr);
-  for (std::size_t i = 0; i < aSegments.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     // The identifier is the segment's index + 1, so that none is null.
     void* segId = reinterpret_cast<void*>(static_cast<uintptr_t>(i + 1));
-    FProcessSegment(aFunc, TQASegmentInfo{texts[i].Source.c_str(), texts[i].Target.c_str(),
-                                          texts[i].WSource.c_str(), texts[i].WTarget.c_str(), segId});
-    if (aProgress) aProgress(i + 1, aSegments.size());
+    const TSegmentList::TEntry entry = aSegments.At(i);
+    FProcessSegment(aFunc, texts.Build(entry.Input, entry.Segment, segId));
+    if (aProgress) aProgress(i + 1, count);
   }
 
   std::size_t unknownSegments = 0, withoutText = 0;
   for (TQAPluginResult* result = FGetFirstResult(aFunc); result; result = FGetNextResult(aFunc)) {
-    if (findings.size() + unknownSegments + withoutText >= CMaxResults) {
+    if (findings.List.size() + unknownSegments + withoutText >= CMaxResults) {
       aWarnings.push_back("the plug-in returned more than " + std::to_string(CMaxResults) +
                           " results; the rest is ignored");
       break;
     }
     const uintptr_t id = reinterpret_cast<uintptr_t>(result->SegId);
-    if (id == 0 || id > aSegments.size()) {
+    if (id == 0 || id > count) {
       ++unknownSegments;
       continue;
     }
@@ -123,7 +136,9 @@ std::vector<TFinding> TPluginHost::Run(int32_t aFunc, const std::vector<TSegment
       ++withoutText;
       continue;
     }
-    findings.push_back({WideText(result->Text), static_cast<std::size_t>(id - 1)});
+    std::string word = WideText(result->Text);
+    if (findings.Words.empty() || findings.Words.back() != word) findings.Words.push_back(std::move(word));
+    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<std::size_t>(id - 1)});
   }
   FProcessEnd(aFunc);
 

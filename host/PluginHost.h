@@ -26,10 +26,20 @@ struct TPluginDeclaration {
   std::vector<TPluginFunction> Functions;
 };
 
-// One result of a check run: a word and the index of its segment.
+// One result of a check run: a word (an index into TFindings.Words) and the
+// index of its segment among all segments of the run.
 struct TFinding {
-  std::string Word;  // UTF-8
+  uint32_t Word = 0;
   std::size_t Segment = 0;
+};
+
+// The results of a run. A plug-in returns each word's results one after the
+// other, so each word is kept once.
+struct TFindings {
+  std::vector<std::string> Words;  // UTF-8
+  std::vector<TFinding> List;
+  bool Empty() const { return List.empty(); }
+  const std::string& Word(const TFinding& aFinding) const { return Words[aFinding.Word]; }
 };
 
 class TPluginHost {
@@ -49,11 +59,13 @@ class TPluginHost {
   using TProgress = std::function<void(std::size_t aDone, std::size_t aTotal)>;
 
   // One check run of function aFunc over aSegments. Every segment is handed
-  // over with its texts both as UTF-16 and in the ANSI code page, and its
-  // index as the segment identifier. Results that name no segment of this
-  // run, or no word, are left out with a warning.
-  std::vector<TFinding> Run(int32_t aFunc, const std::vector<TSegment>& aSegments,
-                            std::vector<std::string>& aWarnings, const TProgress& aProgress = nullptr);
+  // over with its texts (the source and the target as passed) both as UTF-16
+  // and in the ANSI code page, and its index + 1 as the segment identifier.
+  // The record's texts are built for the call only: a plug-in copies what it
+  // keeps of them (only the identifier is handed back). Results that name no
+  // segment of this run, or no word, are left out with a warning.
+  TFindings Run(int32_t aFunc, const TSegmentList& aSegments, std::vector<std::string>& aWarnings,
+                const TProgress& aProgress = nullptr);
 
  private:
   void* FHandle = nullptr;

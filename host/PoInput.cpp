@@ -1,7 +1,12 @@
 // gettext PO files, read with libgettextpo.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gettext-po.h>
 #include <memory>
 #include <optional>
@@ -86,23 +91,84 @@ po_file_t ReadPo(const std::string& aFileName, TPoErrors& aErrors) {
 
 // Line numbers of the msgid keywords of the live entries (obsolete entries
 // are written "#~ msgid"), in file order.
-void ScanMsgidLines(const std::string& aFileName, std::vector<uint32_t>& aLive) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(aFileName.c_str(), "rb"), std::fclose);
-  if (!file) return;
-  std::string line;
+void ScanMsgidLines(std::string_view aContent, std::vector<uint32_t>& aLive) {
   uint32_t number = 0;
-  int c;
-  const auto take = [&] {
+  std::size_t pos = 0;
+  while (pos < aContent.size()) {
+    std::size_t end = aContent.find('\n', pos);
+    if (end == std::string_view::npos) end = aContent.size();
+    const std::string_view line = aContent.substr(pos, end - pos);
     ++number;
     if (line.rfind("msgid ", 0) == 0 || line.rfind("msgid\"", 0) == 0) aLive.push_back(number);
-    line.clear();
-  };
-  while ((c = std::fgetc(file.get())) != EOF) {
-    if (c == '\n') take();
-    else line.push_back(static_cast<char>(c));
+    pos = end + 1;
   }
-  if (!line.empty()) take();
 }
+
+// The offset of the first escape in a quoted string of a live line that
+// stands for a NUL ("\0", "\000", "\x00"), or npos. libgettextpo would cut
+// the text there.
+std::size_t FindEscapedNul(std::string_view aContent) {
+  std::size_t pos = 0;
+  while (pos < aContent.size()) {
+    std::size_t end = aContent.find('\n', pos);
+    if (end == std::string_view::npos) end = aContent.size();
+    const std::string_view line = aContent.substr(pos, end - pos);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] != '#') {
+      bool quoted = false;
+      for (std::size_t i = first; i < line.size(); ++i) {
+        if (line[i] == '"') {
+          quoted = !quoted;
+        } else if (quoted && line[i] == '\\' && i + 1 < line.size()) {
+          const char kind = line[i + 1];
+          std::size_t k = i + 1, digits = 0;
+          unsigned value = 0;
+          if (kind >= '0' && kind <= '7') {
+            for (; k < line.size() && digits < 3 && line[k] >= '0' && line[k] <= '7'; ++k, ++digits)
+              value = value * 8 + static_cast<unsigned>(line[k] - '0');
+          } else if (kind == 'x') {
+            for (k = i + 2; k < line.size() && std::isxdigit(static_cast<unsigned char>(line[k])); ++k, ++digits)
+              value |= static_cast<unsigned>(line[k] != '0');
+          }
+          if (digits > 0 && value == 0) return pos + i;
+          i = digits > 0 ? k - 1 : i + 1;
+        }
+      }
+    }
+    pos = end + 1;
+  }
+  return std::string_view::npos;
+}
+
+// A file that holds aContent, for libgettextpo, which reads files by name
+// only: an anonymous file in memory, so that a pipe or standard input is read
+// once, by norvix-qa.
+class TContentFile {
+ public:
+  explicit TContentFile(std::string_view aContent) {
+    FDescriptor = memfd_create("norvix-qa-po", MFD_CLOEXEC);
+    if (FDescriptor < 0) return;
+    for (std::size_t done = 0; done < aContent.size();) {
+      const ssize_t n = write(FDescriptor, aContent.data() + done, aContent.size() - done);
+      if (n <= 0) {
+        close(FDescriptor);
+        FDescriptor = -1;
+        return;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ~TContentFile() {
+    if (FDescriptor >= 0) close(FDescriptor);
+  }
+  TContentFile(const TContentFile&) = delete;
+  TContentFile& operator=(const TContentFile&) = delete;
+  bool Ok() const { return FDescriptor >= 0; }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(FDescriptor); }
+
+ private:
+  int FDescriptor = -1;
+};
 
 // The charset the header declares, or "" (UTF-8 and ASCII count as "").
 std::string HeaderCharset(po_file_t aFile, const char* aDomain) {
@@ -124,21 +190,32 @@ std::string HeaderCharset(po_file_t aFile, const char* aDomain) {
 
 }  // namespace
 
-TFileInput ReadPoFile(const std::string& aFileName) {
+TFileInput ReadPoContent(const std::string& aFileName, std::string_view aContent) {
   TFileInput input;
+  input.File = aFileName;
+  if (std::size_t nul = aContent.find('\0'); nul != std::string_view::npos ||
+                                             (nul = FindEscapedNul(aContent)) != std::string_view::npos) {
+    input.Fail(Detail::LineOfOffset(aContent, nul), Detail::CNulMessage);
+    return input;
+  }
+  const TContentFile content(aContent);
+  if (!content.Ok()) {
+    input.Fail(0, std::string("cannot keep the PO file for its reader: ") + std::strerror(errno));
+    return input;
+  }
   TPoErrors errors;
   errors.Errors = &input.Errors;
   errors.FileName = &aFileName;
-  po_file_t raw = ReadPo(aFileName, errors);
+  po_file_t raw = ReadPo(content.Path(), errors);
   std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_file_t)> file(raw, po_file_free);
   if (!file && input.Errors.empty()) input.Errors.push_back({aFileName, 0, "cannot read the PO file"});
   if (!input.Ok()) return input;
 
   std::vector<uint32_t> liveLines;
-  ScanMsgidLines(aFileName, liveLines);
+  ScanMsgidLines(aContent, liveLines);
   // Each segment with the number of its entry and, for a plural form, "[n]".
   struct TPending {
-    TSegment Segment;
+    std::string Source, Target;
     std::size_t Entry;
     std::string Form;
   };
@@ -155,7 +232,7 @@ TFileInput ReadPoFile(const std::string& aFileName) {
     if (!charset.empty()) {
       codePage = Platform::CodePageOfCharset(charset);
       if (!codePage || !Platform::IsCodePageSupported(codePage)) {
-        input.Errors.push_back({aFileName, 0, "unsupported charset \"" + charset + "\" in the PO header"});
+        input.Fail(0, "unsupported charset \"" + charset + "\" in the PO header");
         return input;
       }
     }
@@ -177,14 +254,14 @@ TFileInput ReadPoFile(const std::string& aFileName) {
       const char* plural = po_message_msgid_plural(message);
       if (!plural) {
         std::string target = text(po_message_msgstr(message));
-        if (!target.empty()) pending.push_back({TSegment{aFileName, "", 0, text(msgid), std::move(target)}, entry, ""});
+        if (!target.empty()) pending.push_back({text(msgid), std::move(target), entry, ""});
       } else {
         for (int form = 0;; ++form) {
           const char* translated = po_message_msgstr_plural(message, form);
           if (!translated) break;
           std::string target = text(translated);
           if (target.empty()) continue;
-          pending.push_back({TSegment{aFileName, "", 0, text(form == 0 ? msgid : plural), std::move(target)}, entry,
+          pending.push_back({text(form == 0 ? msgid : plural), std::move(target), entry,
                              "[" + std::to_string(form) + "]"});
         }
       }
@@ -197,17 +274,13 @@ TFileInput ReadPoFile(const std::string& aFileName) {
   // entries as libgettextpo did, by its ordinal number otherwise.
   const bool linesKnown = liveLines.size() == entries;
   if (badEntry) {
-    input.Errors.push_back({aFileName, linesKnown ? liveLines[*badEntry] : 0, "the file is not valid UTF-8"});
+    input.Fail(linesKnown ? liveLines[*badEntry] : 0, "the file is not valid UTF-8");
     return input;
   }
-  for (TPending& p : pending) {
-    if (linesKnown) {
-      p.Segment.Line = liveLines[p.Entry];
-      p.Segment.Id = std::to_string(p.Segment.Line) + p.Form;
-    } else {
-      p.Segment.Id = "#" + std::to_string(p.Entry + 1) + p.Form;
-    }
-    input.Segments.push_back(std::move(p.Segment));
+  for (const TPending& p : pending) {
+    const uint32_t line = linesKnown ? liveLines[p.Entry] : 0;
+    const std::string id = (linesKnown ? std::to_string(line) : "#" + std::to_string(p.Entry + 1)) + p.Form;
+    if (!input.Add(line, id, p.Source, p.Target)) break;
   }
   return input;
 }

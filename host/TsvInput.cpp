@@ -1,22 +1,15 @@
 // Tab-separated files of id, source and target, one segment a line. Fields
 // are taken as they stand: no quoting and no escapes, so "\n" in a field is a
-// backslash and a letter, as a rich-text host would pass it.
+// backslash and a letter, as a rich-text host would pass it. The file's
+// content is the store of its segments: each field's end is overwritten with
+// a NUL, so no text is copied.
+#include <algorithm>
+
 #include "host/HostInput.h"
 
 namespace QAHost {
 
 namespace {
-
-std::vector<std::string_view> SplitTabs(std::string_view aLine) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t tab = aLine.find('\t', start);
-    fields.push_back(aLine.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -31,38 +24,73 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TFileInput ReadTsvContent(const std::string& aFileName, std::string_view aContent) {
+TFileInput ReadTsvContent(const std::string& aFileName, std::string aContent) {
   TFileInput input;
-  if (aContent.substr(0, 3) == "\xEF\xBB\xBF") aContent.remove_prefix(3);
-  if (std::size_t bad = 0; !Detail::IsValidUtf8(aContent, &bad)) {
-    input.Errors.push_back({aFileName, Detail::LineOfOffset(aContent, bad), "the file is not valid UTF-8"});
+  input.File = aFileName;
+  const std::string_view content(aContent);
+  const std::size_t begin = content.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  if (std::size_t bad = 0; !Detail::IsValidUtf8(content.substr(begin), &bad)) {
+    input.Fail(Detail::LineOfOffset(content, begin + bad), "the file is not valid UTF-8");
+    return input;
+  }
+  if (const std::size_t nul = content.find('\0'); nul != std::string_view::npos) {
+    input.Fail(Detail::LineOfOffset(content, nul), Detail::CNulMessage);
+    return input;
+  }
+  if (content.size() >= UINT32_MAX) {
+    input.Fail(0, "the file exceeds 4 GiB, more than norvix-qa keeps");
     return input;
   }
   uint32_t lineNumber = 0;
-  std::size_t pos = 0;
-  while (pos < aContent.size()) {
-    std::size_t end = aContent.find('\n', pos);
-    if (end == std::string_view::npos) end = aContent.size();
-    std::string_view line = aContent.substr(pos, end - pos);
+  std::size_t pos = begin;
+  std::vector<TSegment> segments;
+  segments.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  while (pos < content.size()) {
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    const std::size_t lineStart = pos;
+    std::size_t lineEnd = end;
     pos = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const std::vector<std::string_view> fields = SplitTabs(line);
-    if (fields.size() < 3) {
-      input.Segments.clear();
-      input.Errors.push_back({aFileName, lineNumber,
-                              "expected 3 tab-separated fields (id, source, target), found " +
-                                  std::to_string(fields.size())});
+    if (lineEnd > lineStart && content[lineEnd - 1] == '\r') --lineEnd;
+    if (lineEnd == lineStart) continue;
+    // The ends of the first three fields.
+    std::size_t ends[3];
+    std::size_t fields = 0, start = lineStart;
+    while (fields < 3) {
+      const std::size_t tab = content.find('\t', start);
+      if (tab == std::string_view::npos || tab >= lineEnd) {
+        ends[fields++] = lineEnd;
+        break;
+      }
+      ends[fields++] = tab;
+      start = tab + 1;
+    }
+    if (fields < 3) {
+      input.Fail(lineNumber, "expected 3 tab-separated fields (id, source, target), found " + std::to_string(fields));
       return input;
     }
-    if (lineNumber == 1 && EqualsIgnoringCase(fields[0], "id") && EqualsIgnoringCase(fields[1], "source") &&
-        EqualsIgnoringCase(fields[2], "target"))
+    const auto field = [&](int aIndex) {
+      const std::size_t from = aIndex == 0 ? lineStart : ends[aIndex - 1] + 1;
+      return content.substr(from, ends[aIndex] - from);
+    };
+    if (lineNumber == 1 && EqualsIgnoringCase(field(0), "id") && EqualsIgnoringCase(field(1), "source") &&
+        EqualsIgnoringCase(field(2), "target"))
       continue;  // a header line
-    if (fields[2].empty()) continue;
-    input.Segments.push_back(TSegment{aFileName, std::string(fields[0]), lineNumber, std::string(fields[1]),
-                                      std::string(fields[2])});
+    if (ends[2] == ends[1] + 1) continue;  // no target
+    TSegment segment;
+    segment.Line = lineNumber;
+    segment.Start = static_cast<uint32_t>(lineStart);
+    segment.IdEnd = static_cast<uint32_t>(ends[0]);
+    segment.SourceEnd = static_cast<uint32_t>(ends[1]);
+    segment.TargetEnd = segment.CheckedEnd = static_cast<uint32_t>(ends[2]);
+    segments.push_back(segment);
   }
+  for (const TSegment& segment : segments)
+    for (const uint32_t end : {segment.IdEnd, segment.SourceEnd, segment.TargetEnd})
+      if (end < aContent.size()) aContent[end] = '\0';
+  input.Store = std::move(aContent);
+  input.Segments = std::move(segments);
   return input;
 }
 

@@ -1,5 +1,6 @@
 // XLIFF 1.2, XLIFF 2.0 and TMX, read with pugixml.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -74,22 +75,70 @@ void AppendStartTag(std::string& aOut, const pugi::xml_node& aElement) {
   }
 }
 
-// The content of an element as a rich-text host passes it: text and CDATA
-// as they read (unescaped), every element as its tags with the content in
-// between, an element without content as one empty-element tag; comments and
-// processing instructions dropped. Iterative, so nesting depth is no risk.
-std::string InlineText(const pugi::xml_node& aElement) {
+// Which inline elements carry native code (a placeholder, a formatting code
+// of the original file) as their content.
+enum class TCodeSet { None, Xliff1OrTmx };
+
+bool HasNativeContent(const pugi::xml_node& aElement, TCodeSet aCodes) {
+  if (aCodes != TCodeSet::Xliff1OrTmx) return false;
+  const char* name = LocalName(aElement);
+  for (const char* code : {"ph", "bpt", "ept", "it", "ut"})
+    if (std::strcmp(name, code) == 0) return true;
+  return false;
+}
+
+// The character of an XLIFF 2.0 <cp hex="..."/>, or -1 when it names none
+// (no hex digits, a surrogate, beyond U+10FFFF, NUL).
+long CodePointOf(const pugi::xml_node& aCp) {
+  const char* hex = aCp.attribute("hex").value();
+  if (!*hex || std::strlen(hex) > 6) return -1;
+  long code = 0;
+  for (const char* p = hex; *p; ++p) {
+    if (!std::isxdigit(static_cast<unsigned char>(*p))) return -1;
+    code = code * 16 + (*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
+  }
+  if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+  return code;
+}
+
+void AppendUtf8(std::string& aOut, long aCode) {
+  const auto code = static_cast<uint32_t>(aCode);
+  if (code < 0x80) {
+    aOut += static_cast<char>(code);
+  } else if (code < 0x800) {
+    aOut += static_cast<char>(0xC0 | code >> 6), aOut += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    aOut += static_cast<char>(0xE0 | code >> 12), aOut += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    aOut += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    aOut += static_cast<char>(0xF0 | code >> 18), aOut += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    aOut += static_cast<char>(0x80 | (code >> 6 & 0x3F)), aOut += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The content of an element as text: text and CDATA as they read
+// (unescaped), every element as its tags with the content in between, an
+// element without content as one empty-element tag; comments and processing
+// instructions dropped. Written: everything as it stands, for the report.
+// Passed (as the host passes it to a plug-in): an inline code of aCodes as
+// one empty-element tag without its native content, and <cp/> as its
+// character. Iterative, so nesting depth is no risk.
+std::string InlineText(const pugi::xml_node& aElement, bool aPassed = false, TCodeSet aCodes = TCodeSet::None) {
   std::string out;
   pugi::xml_node node = aElement.first_child();
   while (node) {
     if (node.type() == pugi::node_element) {
-      AppendStartTag(out, node);
-      if (node.first_child()) {
-        out += '>';
-        node = node.first_child();
-        continue;
+      if (aPassed && IsElement(node, "cp") && aCodes == TCodeSet::None) {
+        if (const long code = CodePointOf(node); code > 0) AppendUtf8(out, code);
+      } else {
+        AppendStartTag(out, node);
+        if (node.first_child() && !(aPassed && HasNativeContent(node, aCodes))) {
+          out += '>';
+          node = node.first_child();
+          continue;
+        }
+        out += "/>";
       }
-      out += "/>";
     } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
       out += node.value();
     }
@@ -106,6 +155,55 @@ std::string InlineText(const pugi::xml_node& aElement) {
     if (node) node = node.next_sibling();
   }
   return out;
+}
+
+// The first place in the document's text where a NUL or a character
+// reference to no character (&#0;, &#xD800;, &#x110000;) stands outside
+// comments, CDATA sections and processing instructions, with its message;
+// npos when there is none.
+std::size_t FindBadCharacter(std::string_view aText, std::string& aMessage) {
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (c == '\0') {
+      aMessage = Detail::CNulMessage;
+      return i;
+    }
+    if (c == '<') {
+      const char* close = nullptr;
+      if (aText.compare(i, 4, "<!--") == 0) close = "-->";
+      else if (aText.compare(i, 9, "<![CDATA[") == 0) close = "]]>";
+      else if (aText.compare(i, 2, "<?") == 0) close = "?>";
+      if (close) {
+        const std::size_t end = aText.find(close, i + 2);
+        if (end == std::string_view::npos) return std::string_view::npos;  // the parser reports it
+        i = end;
+      }
+      continue;
+    }
+    if (c != '&' || aText.compare(i, 2, "&#") != 0) continue;
+    const bool hex = i + 2 < aText.size() && aText[i + 2] == 'x';
+    std::size_t k = i + (hex ? 3 : 2);
+    uint64_t code = 0;
+    bool digits = false;
+    for (; k < aText.size() && (hex ? std::isxdigit(static_cast<unsigned char>(aText[k])) != 0
+                                    : aText[k] >= '0' && aText[k] <= '9');
+         ++k) {
+      const char d = aText[k];
+      code = code * (hex ? 16 : 10) + static_cast<uint64_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+      if (code > 0x10FFFF) code = 0x110000;  // no overflow on long digit runs
+      digits = true;
+    }
+    if (!digits || k >= aText.size() || aText[k] != ';') continue;  // the parser reports it
+    if (code == 0) {
+      aMessage = Detail::CNulMessage;
+      return i;
+    }
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      aMessage = "the character reference " + std::string(aText.substr(i, k + 1 - i)) + " names no character";
+      return i;
+    }
+  }
+  return std::string_view::npos;
 }
 
 // The encoding named by the XML declaration, or "".
@@ -148,19 +246,21 @@ void ForEachElement(const pugi::xml_node& aRoot, const char* aLocalName, TVisit&
 
 class TXmlReader {
  public:
-  TXmlReader(const std::string& aFileName, const std::string& aText, const TReadOptions& aOptions)
-      : FFileName(aFileName), FLines(aText), FOptions(aOptions) {}
+  TXmlReader(const std::string& aText, const TReadOptions& aOptions) : FLines(aText), FOptions(aOptions) {}
 
-  void Add(TFileInput& aInput, const pugi::xml_node& aUnit, std::string aId, const pugi::xml_node& aSource,
+  void Add(TFileInput& aInput, const pugi::xml_node& aUnit, const std::string& aId, const pugi::xml_node& aSource,
            const pugi::xml_node& aTarget) {
-    if (!aTarget) return;
-    std::string target = InlineText(aTarget);
+    if (!aTarget || !aInput.Ok()) return;
+    const std::string target = InlineText(aTarget);
     if (target.empty()) return;
-    aInput.Segments.push_back(TSegment{FFileName, std::move(aId), FLines.Line(aUnit.offset_debug()),
-                                       aSource ? InlineText(aSource) : std::string(), std::move(target)});
+    const uint32_t line = FLines.Line(aUnit.offset_debug());
+    if (!CheckCodePoints(aInput, aSource) || !CheckCodePoints(aInput, aTarget)) return;
+    aInput.Add(line, aId, aSource ? InlineText(aSource, true, FCodes) : std::string(), target,
+               InlineText(aTarget, true, FCodes));
   }
 
   void ReadXliff1(const pugi::xml_node& aRoot, TFileInput& aInput) {
+    FCodes = TCodeSet::Xliff1OrTmx;
     std::vector<pugi::xml_node> files;
     for (pugi::xml_node file : aRoot.children())
       if (IsElement(file, "file")) files.push_back(file);
@@ -201,6 +301,7 @@ class TXmlReader {
   }
 
   void ReadTmx(const pugi::xml_node& aRoot, TFileInput& aInput) {
+    FCodes = TCodeSet::Xliff1OrTmx;
     const std::string headerSource = ChildElement(aRoot, "header").attribute("srclang").value();
     const pugi::xml_node body = ChildElement(aRoot, "body");
     std::size_t ordinal = 0;
@@ -247,19 +348,34 @@ class TXmlReader {
     return language.size() == wanted.size() || language[wanted.size()] == '-' || language[wanted.size()] == '_';
   }
 
-  const std::string& FFileName;
+  // False, with an error for the file, when a <cp/> of an XLIFF 2.0 text
+  // names no character.
+  bool CheckCodePoints(TFileInput& aInput, const pugi::xml_node& aText) {
+    if (FCodes != TCodeSet::None || !aText) return true;
+    bool ok = true;
+    ForEachElement(aText, "cp", [&](const pugi::xml_node& aCp) {
+      if (ok && CodePointOf(aCp) < 0) {
+        aInput.Fail(FLines.Line(aCp.offset_debug()),
+                    std::string("<cp hex=\"") + aCp.attribute("hex").value() + "\"/> names no character");
+        ok = false;
+      }
+    });
+    return ok;
+  }
+
   TLineIndex FLines;
   const TReadOptions& FOptions;
+  TCodeSet FCodes = TCodeSet::None;
 };
 
 }  // namespace
 
 TFileInput ReadXmlContent(const std::string& aFileName, std::string_view aContent, const TReadOptions& aOptions) {
   TFileInput input;
+  input.File = aFileName;
   const auto fail = [&](uint32_t aLine, std::string aMessage) {
-    input.Segments.clear();
-    input.Errors.push_back({aFileName, aLine, std::move(aMessage)});
-    return input;
+    input.Fail(aLine, std::move(aMessage));
+    return std::move(input);
   };
 
   std::string text = Detail::NormalizeXmlEncoding(aContent);
@@ -274,6 +390,9 @@ TFileInput ReadXmlContent(const std::string& aFileName, std::string_view aConten
   } else if (std::size_t bad = 0; !Detail::IsValidUtf8(text, &bad)) {
     return fail(Detail::LineOfOffset(text, bad), "the file is not valid UTF-8");
   }
+  std::string badMessage;
+  if (const std::size_t bad = FindBadCharacter(text, badMessage); bad != std::string_view::npos)
+    return fail(Detail::LineOfOffset(text, bad), badMessage);
 
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(
@@ -283,7 +402,8 @@ TFileInput ReadXmlContent(const std::string& aFileName, std::string_view aConten
                 std::string("XML error: ") + parsed.description());
 
   const pugi::xml_node root = document.document_element();
-  TXmlReader reader(aFileName, text, aOptions);
+  TXmlReader reader(text, aOptions);
+  input.Store.reserve(text.size() + 1);
   if (IsElement(root, "xliff")) {
     const std::string version = root.attribute("version").value();
     const std::string space = root.attribute("xmlns").value();
@@ -297,6 +417,7 @@ TFileInput ReadXmlContent(const std::string& aFileName, std::string_view aConten
     return fail(Detail::LineOfOffset(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, root.offset_debug()))),
                 std::string("the document element <") + root.name() + "> is neither <xliff> nor <tmx>");
   }
+  input.Store.shrink_to_fit();
   return input;
 }
 

@@ -55,9 +55,11 @@ const std::filesystem::path& PrivateFolder() {
 bool Same(const TFileInput& a, const TFileInput& b, bool aErrorsExactly = true) {
   if (a.Ok() != b.Ok() || a.Segments.size() != b.Segments.size()) return false;
   if (aErrorsExactly && a.Errors.size() != b.Errors.size()) return false;
+  if (a.File != b.File) return false;
   for (std::size_t i = 0; i < a.Segments.size(); ++i) {
     const TSegment &x = a.Segments[i], &y = b.Segments[i];
-    if (x.File != y.File || x.Id != y.Id || x.Line != y.Line || x.Source != y.Source || x.Target != y.Target)
+    if (a.Id(x) != b.Id(y) || x.Line != y.Line || a.Source(x) != b.Source(y) || a.Target(x) != b.Target(y) ||
+        a.Checked(x) != b.Checked(y))
       return false;
   }
   for (std::size_t i = 0; aErrorsExactly && i < a.Errors.size(); ++i) {
@@ -70,19 +72,23 @@ bool Same(const TFileInput& a, const TFileInput& b, bool aErrorsExactly = true) 
 void CheckInput(const TFileInput& aInput, const std::string& aFileName) {
   if (!aInput.Ok()) VK_CHECK(aInput.Segments.empty());
   for (const TInputError& error : aInput.Errors) VK_CHECK(error.File == aFileName && !error.Message.empty());
+  VK_CHECK(aInput.File == aFileName);
   for (const TSegment& segment : aInput.Segments) {
-    VK_CHECK(segment.File == aFileName && !segment.Target.empty());
-    VK_CHECK(Detail::IsValidUtf8(segment.Id) && Detail::IsValidUtf8(segment.Source) &&
-          Detail::IsValidUtf8(segment.Target));
+    VK_CHECK(!aInput.Target(segment).empty());
+    VK_CHECK(Detail::IsValidUtf8(aInput.Id(segment)) && Detail::IsValidUtf8(aInput.Source(segment)) &&
+             Detail::IsValidUtf8(aInput.Target(segment)) && Detail::IsValidUtf8(aInput.Checked(segment)));
+    // What the record carries is the whole text: no NUL cuts it short.
+    VK_CHECK(std::string_view(aInput.SourceZ(segment)) == aInput.Source(segment));
+    VK_CHECK(std::string_view(aInput.CheckedZ(segment)) == aInput.Checked(segment));
   }
 }
 
 // The PO library still reads a good file.
 void CheckPoStillReads() {
   const std::string good = (PrivateFolder() / "good.po").string();
-  const TFileInput input = ReadPoFile(good);
-  VK_CHECK(input.Ok() && input.Segments.size() == 3 && input.Segments[0].Target == "bir" &&
-           input.Segments[0].Line == 1 && input.Segments[2].Id == "4[1]");
+  const TFileInput input = ReadInputFile(good);
+  VK_CHECK(input.Ok() && input.Segments.size() == 3 && input.Target(input.Segments[0]) == "bir" &&
+           input.Segments[0].Line == 1 && input.Id(input.Segments[2]) == "4[1]");
 }
 
 }  // namespace
@@ -105,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       CheckInput(ReadXmlContent(name, content, options), name);
       return 0;
     case 6:
-      CheckInput(ReadTsvContent(name, content), name);
+      CheckInput(ReadTsvContent(name, std::string(content)), name);
       return 0;
     case 7:
-      CheckInput(ReadPoFile(name), name);
+      CheckInput(ReadPoContent(name, content), name);
       CheckPoStillReads();
       return 0;
     default:
@@ -128,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       VK_CHECK(Same(input, ReadXmlContent(name, content, options)));
       break;
     case TInputFormat::Po:
-      VK_CHECK(Same(input, ReadPoFile(name), false));
+      VK_CHECK(Same(input, ReadPoContent(name, content), false));
       CheckPoStillReads();
       break;
     case TInputFormat::Tsv:
-      VK_CHECK(Same(input, ReadTsvContent(name, content)));
+      VK_CHECK(Same(input, ReadTsvContent(name, std::string(content))));
       break;
     case TInputFormat::Unknown:
       VK_CHECK(!input.Ok() && input.Errors.size() == 1);

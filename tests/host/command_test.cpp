@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -73,9 +74,9 @@ TEST_F(HostCommand, CallsTheEntryPointsInTheHostsOrder) {
       "segment 1 Norvix'e <g id=\"1\">hoşxx</g> geldiniz! | Norvix'e <g id=\"1\">hoşxx</g> geldiniz! | "
       "Welcome to <g id=\"1\">Norvix</g>!",
       "segment 1 Kaydet<x id=\"1\"/> & çık <hemen> | Kaydet<x id=\"1\"/> & çık <hemen> | Save<x id=\"1\"/>",
-      "segment 1 <bpt id=\"1\"><b></bpt>Kalın<ept id=\"1\"></b></ept> <ut>{\\b0}</ut>yazı | "
-      "<bpt id=\"1\"><b></bpt>Kalın<ept id=\"1\"></b></ept> <ut>{\\b0}</ut>yazı | "
-      "<bpt id=\"1\"><b></bpt>Bold<ept id=\"1\"></b></ept>",
+      // Inline codes reach the plug-in as tags without their native content.
+      "segment 1 <bpt id=\"1\"/>Kalın<ept id=\"1\"/> <ut/>yazı | <bpt id=\"1\"/>Kalın<ept id=\"1\"/> <ut/>yazı | "
+      "<bpt id=\"1\"/>Bold<ept id=\"1\"/>",
       "segment 1 İki<LF>satır <ham> | İki<LF>satır <ham> | Two lines",
       "first 1",
       "next 1",
@@ -159,7 +160,10 @@ TEST_F(HostCommand, JsonEscapesEveryStringItWrites) {
             "  \"segments\": 1,\n"
             "  \"findings\": [\n"
             "    {\"word\": \"hixx\", \"file\": " + escapedFile + ", \"id\": \"id\\\\1\", \"line\": 1, "
-            "\"target\": \"say \\\"hixx\\\" \\\\ back\\\\there \\u0001 end\"}\n"
+            "\"segment\": 1}\n"
+            "  ],\n"
+            "  \"targets\": [\n"
+            "    {\"segment\": 1, \"target\": \"say \\\"hixx\\\" \\\\ back\\\\there \\u0001 end\"}\n"
             "  ],\n"
             "  \"errors\": []\n"
             "}\n");
@@ -237,6 +241,85 @@ TEST_F(HostCommand, ProgramExitsWithTheStatusAndFindsThePluginBesideIt) {
   EXPECT_THAT(info, HasSubstr("Name:            Spellcheck\n"));
 }
 
+// Standard input ("-", /dev/stdin), a pipe and a FIFO are read once, like a
+// file: a PO file through any of them gives its entries with their lines.
+TEST_F(HostCommand, StreamsAreReadOnceInEveryFormat) {
+  const std::string program = "'" + std::string(VK_NORVIX_QA) + "' check --plugin '" + CFakePlugin + "' ";
+  const std::string po = "'" + Fixture("messages.po") + "'";
+  const std::string tsv = "'" + Fixture("segments.tsv") + "'";
+  const std::string xlf = "'" + Fixture("inline-1.2.xlf") + "'";
+  const std::string fifo = FScratch.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct TCase {
+    std::string Command, Expected;
+  };
+  const TCase cases[] = {
+      {program + "- < " + po, "-:16: [16] Açxx"},
+      {"cat " + po + " | " + program + "-", "-:16: [16] Açxx"},
+      {program + "/dev/stdin < " + po, "/dev/stdin:16: [16] Açxx"},
+      {"cat " + po + " | " + program + "/dev/stdin", "/dev/stdin:16: [16] Açxx"},
+      {"(cat " + po + " > '" + fifo + "' &); " + program + "'" + fifo + "'", fifo + ":16: [16] Açxx"},
+      {"cat " + tsv + " | " + program + "-", "-:2: [1] ndünyaxx"},
+      {"cat " + xlf + " | " + program + "-", "-:5: [welcome] hoşxx"},
+  };
+  for (const TCase& c : cases) {
+    int status = -1;
+    const std::string out = Shell("timeout 20 sh -c \"" + c.Command + "\" 2>&1", status);
+    EXPECT_EQ(status, 1) << c.Command << "\n" << out;
+    EXPECT_THAT(out, HasSubstr(c.Expected + "\n")) << c.Command;
+  }
+}
+
+// Inline codes reach the plug-in as one tag each, without their native
+// content; the report shows the target as written.
+TEST_F(HostCommand, InlineCodesArePassedWithoutTheirContentAndReportedAsWritten) {
+  const std::string file = FScratch.Path("codes.xlf");
+  WriteAll(file,
+           "<xliff version=\"1.2\"><file><body>\n"
+           "<trans-unit id=\"p\"><source>Page <ph id=\"1\">%d</ph></source>"
+           "<target>Sayfa <ph id=\"1\">%dxx</ph> <it id=\"2\" pos=\"open\">&lt;i&gt;<sub>altxx</sub></it>"
+           "<g id=\"3\">sonxx</g></target></trans-unit>\n"
+           "</body></file></xliff>\n");
+  EXPECT_EQ(Check({file}), QAHost::CExitFindings) << FErr.str();
+  EXPECT_THAT(TraceLines(), ::testing::Contains("segment 1 Sayfa <ph id=\"1\"/> <it id=\"2\" pos=\"open\"/><g id=\"3\">sonxx</g> | "
+                                                "Sayfa <ph id=\"1\"/> <it id=\"2\" pos=\"open\"/><g id=\"3\">sonxx</g> | "
+                                                "Page <ph id=\"1\"/>"));
+  EXPECT_EQ(FOut.str(), file + ":2: [p] sonxx\n"
+                        "    Sayfa <ph id=\"1\">%dxx</ph> <it id=\"2\" pos=\"open\"><i><sub>altxx</sub></it>"
+                        "<g id=\"3\">sonxx</g>\n"
+                        "1 finding in 1 segment (1 checked in 1 file)\n");
+}
+
+// A long segment with many findings: the text report shows a window around
+// each word, JSON gives the target once.
+TEST_F(HostCommand, LongSegmentsAreNotRepeatedPerFinding) {
+  std::string target;
+  for (int i = 0; i < 200; ++i) target += "kelime" + std::to_string(i) + "xx ";
+  const std::string file = FScratch.Path("long.tsv");
+  WriteAll(file, "1\tsource\t" + target + "\n2\tx\tikixx \x1b[2J\n");
+  EXPECT_EQ(Check({file}), QAHost::CExitFindings);
+  const std::string text = FOut.str();
+  EXPECT_THAT(text, HasSubstr(": [1] kelime0xx\n    kelime0xx kelime1xx"));
+  EXPECT_THAT(text, HasSubstr(": [1] kelime100xx\n    \u2026"));
+  EXPECT_LT(text.size(), 250 * 200) << "each finding shows a bounded window";
+  EXPECT_THAT(text, HasSubstr("    ikixx \\x1b[2J\n"));
+  EXPECT_THAT(text, Not(HasSubstr("\x1b")));
+
+  EXPECT_EQ(Check({"--format", "json", file}), QAHost::CExitFindings);
+  const std::string json = FOut.str();
+  EXPECT_LT(json.size(), 2 * target.size() + 201 * 200) << "the target once, not once per finding";
+  EXPECT_THAT(json, HasSubstr("{\"word\": \"kelime7xx\", \"file\": \"" + file + "\", \"id\": \"1\", \"line\": 1, \"segment\": 1}"));
+  EXPECT_THAT(json, HasSubstr("\"targets\": [\n    {\"segment\": 1, \"target\": \"kelime0xx "));
+  EXPECT_THAT(json, HasSubstr("\n    {\"segment\": 2, \"target\": \"ikixx \\u001b[2J\"}\n  ],"));
+}
+
+TEST_F(HostCommand, HelpSaysWhatBatchReports) {
+  EXPECT_EQ(Run({"--help"}), QAHost::CExitClean);
+  EXPECT_THAT(FOut.str(), HasSubstr("--batch             no windows: the plug-in reports every unknown word\n"
+                                    "                    except the false alarms remembered from an earlier review\n"));
+  EXPECT_THAT(FOut.str(), HasSubstr("- is standard input"));
+}
+
 }  // namespace
 
 namespace {
@@ -259,7 +342,8 @@ TEST(HostWithThePlugin, SampleShowsTheMisspellingsItWasWrittenWith) {
   while (std::getline(lines, line)) words.push_back(line.substr(0, line.find('\t')));
   for (const char* misspelling : {"orjinal", "malesef", "yanlız", "herkez", "yalnış", "birşey", "süpriz", "tabiki"})
     EXPECT_THAT(words, ::testing::Contains(misspelling));
-  for (const char* word : {"dosya", "kaydet", "güncelleme", "sürüm", "ayşe", "istanbul", "https"})
+  // "d" of the "%d" inside <ph> is native code, which the host does not pass.
+  for (const char* word : {"dosya", "kaydet", "güncelleme", "sürüm", "ayşe", "istanbul", "https", "d"})
     EXPECT_THAT(words, Not(::testing::Contains(word)));
 }
 

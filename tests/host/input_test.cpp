@@ -29,33 +29,43 @@ void WriteAll(const std::string& aPath, const std::string& aContent) {
 struct TExpected {
   std::string Id;
   uint32_t Line;
-  std::string Source;
-  std::string Target;
+  std::string Source;   // as passed
+  std::string Target;   // as written
+  std::string Checked;  // the target as passed; empty: as written
 };
 
 void ExpectSegments(const TFileInput& aInput, const std::string& aFile, const std::vector<TExpected>& aExpected) {
   for (const auto& error : aInput.Errors) ADD_FAILURE() << error.File << ":" << error.Line << ": " << error.Message;
+  EXPECT_EQ(aInput.File, aFile);
   ASSERT_EQ(aInput.Segments.size(), aExpected.size());
   for (std::size_t i = 0; i < aExpected.size(); ++i) {
     const TSegment& got = aInput.Segments[i];
-    EXPECT_EQ(got.File, aFile) << i;
-    EXPECT_EQ(got.Id, aExpected[i].Id) << i;
-    EXPECT_EQ(got.Line, aExpected[i].Line) << aExpected[i].Id;
-    EXPECT_EQ(got.Source, aExpected[i].Source) << aExpected[i].Id;
-    EXPECT_EQ(got.Target, aExpected[i].Target) << aExpected[i].Id;
+    const TExpected& want = aExpected[i];
+    EXPECT_EQ(aInput.Id(got), want.Id) << i;
+    EXPECT_EQ(got.Line, want.Line) << want.Id;
+    EXPECT_EQ(aInput.Source(got), want.Source) << want.Id;
+    EXPECT_EQ(aInput.Target(got), want.Target) << want.Id;
+    const std::string checked = want.Checked.empty() ? want.Target : want.Checked;
+    EXPECT_EQ(aInput.Checked(got), checked) << want.Id;
+    // The record's zero-terminated texts are the same texts.
+    EXPECT_EQ(std::string(aInput.SourceZ(got)), want.Source) << want.Id;
+    EXPECT_EQ(std::string(aInput.CheckedZ(got)), checked) << want.Id;
   }
 }
 
 const std::vector<TExpected> CXliff12Segments = {
     {"welcome", 5, "Welcome to <g id=\"1\">Norvix</g>!", "Norvix'e <g id=\"1\">hoşxx</g> geldiniz!"},
     {"save", 10, "Save<x id=\"1\"/>", "Kaydet<x id=\"1\"/> & çık <hemen>"},
-    {"bold", 14, "<bpt id=\"1\"><b></bpt>Bold<ept id=\"1\"></b></ept>",
-     "<bpt id=\"1\"><b></bpt>Kalın<ept id=\"1\"></b></ept> <ut>{\\b0}</ut>yazı"},
+    {"bold", 14, "<bpt id=\"1\"/>Bold<ept id=\"1\"/>",
+     "<bpt id=\"1\"><b></bpt>Kalın<ept id=\"1\"></b></ept> <ut>{\\b0}</ut>yazı",
+     "<bpt id=\"1\"/>Kalın<ept id=\"1\"/> <ut/>yazı"},
     {"multi", 30, "Two lines", "İki\nsatır <ham>"},
 };
 
 // Inline markup reaches the host as tag text: elements as tags, the text
-// between them unescaped, untranslatable and empty units left out.
+// between them unescaped, untranslatable and empty units left out. Inline
+// codes are passed as one tag without their native content; text inside
+// paired tags (<g>) stays text.
 TEST(HostInputXliff, Version12KeepsInlineMarkupAsTags) {
   const std::string file = Fixture("inline-1.2.xlf");
   ExpectSegments(QAHost::ReadInputFile(file), file, CXliff12Segments);
@@ -119,15 +129,17 @@ TEST(HostInputTmx, TargetIsTheTuvInTheTargetLanguage) {
   const std::string file = Fixture("memory.tmx");
   ExpectSegments(QAHost::ReadInputFile(file), file,
                  {
-                     {"greeting", 6, "Hello <bpt i=\"1\" x=\"1\"><b></bpt>world<ept i=\"1\"></b></ept>",
-                      "Merhaba <bpt i=\"1\" x=\"1\"><b></bpt>dünyaxx<ept i=\"1\"></b></ept>"},
-                     {"#2", 11, "Page <ph x=\"1\">{1}</ph>", "Sayfa <ph x=\"1\">{1}</ph> <ut>\\par</ut>"},
+                     {"greeting", 6, "Hello <bpt i=\"1\" x=\"1\"/>world<ept i=\"1\"/>",
+                      "Merhaba <bpt i=\"1\" x=\"1\"><b></bpt>dünyaxx<ept i=\"1\"></b></ept>",
+                      "Merhaba <bpt i=\"1\" x=\"1\"/>dünyaxx<ept i=\"1\"/>"},
+                     {"#2", 11, "Page <ph x=\"1\"/>", "Sayfa <ph x=\"1\">{1}</ph> <ut>\\par</ut>",
+                      "Sayfa <ph x=\"1\"/> <ut/>"},
                      {"tr-only", 18, "", "Yalnızca Türkçe"},
                  });
   QAHost::TReadOptions german;
   german.TargetLanguage = "de";
   ExpectSegments(QAHost::ReadInputFile(file, german), file,
-                 {{"greeting", 6, "Hello <bpt i=\"1\" x=\"1\"><b></bpt>world<ept i=\"1\"></b></ept>", "Hallo Welt"}});
+                 {{"greeting", 6, "Hello <bpt i=\"1\" x=\"1\"/>world<ept i=\"1\"/>", "Hallo Welt"}});
 }
 
 TEST(HostInputPo, EntriesAreNamedByTheirMsgidLine) {

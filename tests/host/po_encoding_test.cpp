@@ -51,8 +51,8 @@ TEST(HostInputPoEncoding, BytesOutsideTheKeptTextsDoNotMatter) {
   const QAHost::TFileInput input = QAHost::ReadInputFile(path);
   ASSERT_TRUE(input.Ok()) << input.Errors[0].Message;
   ASSERT_EQ(input.Segments.size(), 1u);
-  EXPECT_EQ(input.Segments[0].Id, "8");
-  EXPECT_EQ(input.Segments[0].Target, "\xC5\x9E" "ehir");
+  EXPECT_EQ(input.Id(input.Segments[0]), "8");
+  EXPECT_EQ(input.Target(input.Segments[0]), "\xC5\x9E" "ehir");
 }
 
 }  // namespace
