@@ -199,7 +199,7 @@ int RunHostCommand(const std::vector<std::string>& aArgs, THostStreams aStreams)
       errors.push_back(error);
     }
   }
-  const TSegmentList segments(inputs);
+  TSegmentList segments(inputs);
 
   TFindings findings;
   if (segments.Count() > 0) {

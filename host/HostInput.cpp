@@ -131,7 +131,30 @@ void TFileInput::Fail(uint32_t aLine, std::string aMessage) {
   Errors.push_back({File, aLine, std::move(aMessage)});
 }
 
-TSegmentList::TSegmentList(const std::vector<TFileInput>& aInputs) : FInputs(aInputs) {
+void TFileInput::DropPassedTexts() {
+  // A new store of the exact size, so that the old one is given back whole.
+  // Per segment: id, NUL, (empty source) NUL, target, NUL.
+  std::size_t size = 0;
+  for (const TSegment& segment : Segments)
+    size += (segment.IdEnd - segment.Start) + (segment.TargetEnd - segment.SourceEnd - 1) + 3;
+  std::string store;
+  store.reserve(size);
+  for (TSegment& segment : Segments) {
+    const std::string_view id = Id(segment), target = Target(segment);
+    segment.Start = static_cast<uint32_t>(store.size());
+    store.append(id);
+    segment.IdEnd = static_cast<uint32_t>(store.size());
+    store.push_back('\0');
+    segment.SourceEnd = static_cast<uint32_t>(store.size());
+    store.push_back('\0');
+    store.append(target);
+    segment.TargetEnd = segment.CheckedEnd = static_cast<uint32_t>(store.size());
+    store.push_back('\0');
+  }
+  Store = std::move(store);
+}
+
+TSegmentList::TSegmentList(std::vector<TFileInput>& aInputs) : FInputs(aInputs) {
   std::size_t total = 0;
   for (const TFileInput& input : aInputs) FEnds.push_back(total += input.Segments.size());
 }
@@ -140,6 +163,10 @@ TSegmentList::TEntry TSegmentList::At(std::size_t aIndex) const {
   const std::size_t file = std::upper_bound(FEnds.begin(), FEnds.end(), aIndex) - FEnds.begin();
   const std::size_t first = file == 0 ? 0 : FEnds[file - 1];
   return {FInputs[file], FInputs[file].Segments[aIndex - first]};
+}
+
+void TSegmentList::DropPassedTexts() {
+  for (TFileInput& input : FInputs) input.DropPassedTexts();
 }
 
 namespace {

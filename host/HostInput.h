@@ -77,6 +77,10 @@ struct TFileInput {
            std::string_view aChecked = {});
   // Drops every segment and records the error that stopped the file.
   void Fail(uint32_t aLine, std::string aMessage);
+  // Once the segments were passed to a plug-in (which keeps its own copies),
+  // keeps only what the report shows: each id and target as written. Sources
+  // become empty; Checked is the written target.
+  void DropPassedTexts();
 
  private:
   std::string_view Text(uint32_t aBegin, uint32_t aEnd) const {
@@ -87,16 +91,18 @@ struct TFileInput {
 // The segments of several files, numbered from 0 in file order.
 class TSegmentList {
  public:
-  explicit TSegmentList(const std::vector<TFileInput>& aInputs);
+  explicit TSegmentList(std::vector<TFileInput>& aInputs);
   std::size_t Count() const { return FEnds.empty() ? 0 : FEnds.back(); }
   struct TEntry {
     const TFileInput& Input;
     const TSegment& Segment;
   };
   TEntry At(std::size_t aIndex) const;
+  // TFileInput::DropPassedTexts for every file.
+  void DropPassedTexts();
 
  private:
-  const std::vector<TFileInput>& FInputs;
+  std::vector<TFileInput>& FInputs;
   std::vector<std::size_t> FEnds;  // running totals of segments per file
 };
 

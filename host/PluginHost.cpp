@@ -105,7 +105,7 @@ bool TPluginHost::Load(const std::string& aPath, std::string& aError) {
   return true;
 }
 
-TFindings TPluginHost::Run(int32_t aFunc, const TSegmentList& aSegments, std::vector<std::string>& aWarnings,
+TFindings TPluginHost::Run(int32_t aFunc, TSegmentList& aSegments, std::vector<std::string>& aWarnings,
                           const TProgress& aProgress) {
   TFindings findings;
   const std::size_t count = aSegments.Count();
@@ -119,6 +119,8 @@ TFindings TPluginHost::Run(int32_t aFunc, const TSegmentList& aSegments, std::ve
     FProcessSegment(aFunc, texts.Build(entry.Input, entry.Segment, segId));
     if (aProgress) aProgress(i + 1, count);
   }
+  // The check that GetFirstResult runs is where the plug-in's memory peaks.
+  aSegments.DropPassedTexts();
 
   std::size_t unknownSegments = 0, withoutText = 0;
   for (TQAPluginResult* result = FGetFirstResult(aFunc); result; result = FGetNextResult(aFunc)) {

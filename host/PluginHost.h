@@ -63,8 +63,10 @@ class TPluginHost {
   // and in the ANSI code page, and its index + 1 as the segment identifier.
   // The record's texts are built for the call only: a plug-in copies what it
   // keeps of them (only the identifier is handed back). Results that name no
-  // segment of this run, or no word, are left out with a warning.
-  TFindings Run(int32_t aFunc, const TSegmentList& aSegments, std::vector<std::string>& aWarnings,
+  // segment of this run, or no word, are left out with a warning. Once all
+  // are passed, the texts that only the plug-in needed are dropped
+  // (TSegmentList::DropPassedTexts) before the plug-in checks them.
+  TFindings Run(int32_t aFunc, TSegmentList& aSegments, std::vector<std::string>& aWarnings,
                 const TProgress& aProgress = nullptr);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostInput.h"
@@ -27,6 +28,9 @@ void WriteAll(const std::string& aPath, const std::string& aContent) {
 }
 
 struct TExpected {
+  TExpected(std::string aId, uint32_t aLine, std::string aSource, std::string aTarget, std::string aChecked = "")
+      : Id(std::move(aId)), Line(aLine), Source(std::move(aSource)), Target(std::move(aTarget)),
+        Checked(std::move(aChecked)) {}
   std::string Id;
   uint32_t Line;
   std::string Source;   // as passed
@@ -262,6 +266,28 @@ TEST(HostInputFormat, ContentDecidesBeforeTheExtension) {
       {"notes.txt", "just words\n", TInputFormat::Unknown},
   };
   for (const TCase& c : cases) EXPECT_EQ(QAHost::DetectFormat(c.Name, c.Content), c.Format) << c.Name << ": " << c.Content;
+}
+
+}  // namespace
+
+namespace {
+
+// After the segments were passed, only ids and targets as written are kept,
+// for the report, in a store no larger than they need.
+TEST(HostInputStore, DroppingPassedTextsKeepsIdsAndWrittenTargets) {
+  const std::string file = Fixture("memory.tmx");
+  TFileInput input = QAHost::ReadInputFile(file);
+  ASSERT_EQ(input.Segments.size(), 3u);
+  const std::string storeBefore = input.Store;
+  input.DropPassedTexts();
+  ExpectSegments(input, file,
+                 {
+                     {"greeting", 6, "", "Merhaba <bpt i=\"1\" x=\"1\"><b></bpt>dünyaxx<ept i=\"1\"></b></ept>"},
+                     {"#2", 11, "", "Sayfa <ph x=\"1\">{1}</ph> <ut>\\par</ut>"},
+                     {"tr-only", 18, "", "Yalnızca Türkçe"},
+                 });
+  EXPECT_LT(input.Store.size(), storeBefore.size());
+  EXPECT_LE(input.Store.capacity(), input.Store.size() + 16);
 }
 
 }  // namespace
