@@ -4,7 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +60,77 @@ void SyncFolder(const std::string& aFolder) {
 std::string FolderOf(const std::string& aPath) {
   const auto slash = aPath.rfind('/');
   return slash == std::string::npos ? std::string() : aPath.substr(0, slash + 1);
+}
+
+// The file a save of aPath replaces: aPath itself, or the final target of the
+// symbolic links at aPath. False (errno set, aRefusal filled for a refused
+// link) for a loop or a link owned by another user.
+bool FinalTarget(const std::string& aPath, std::string& aTarget, std::string& aRefusal) {
+  aTarget = aPath;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (lstat(aTarget.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;  // a new file
+    if (!S_ISLNK(info.st_mode)) return true;
+    if (hops == 40) {  // the system's own limit for link chains
+      errno = ELOOP;
+      return false;
+    }
+    if (info.st_uid != geteuid() && info.st_uid != 0) {
+      errno = EACCES;
+      aRefusal = "The symbolic link \"" + aTarget + "\" belongs to another user and is not followed.";
+      return false;
+    }
+    char link[4096];
+    const ssize_t n = readlink(aTarget.c_str(), link, sizeof link);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == sizeof link) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string destination(link, static_cast<size_t>(n));
+    aTarget = !destination.empty() && destination[0] == '/' ? destination : FolderOf(aTarget) + destination;
+  }
+}
+
+// Whether "<aName>.~<pid>-<n>.tmp" names a temporary file of aName whose
+// process no longer runs.
+bool IsStaleTemporary(const std::string& aEntry, const std::string& aName) {
+  const std::string prefix = aName + ".~";
+  const std::string suffix = ".tmp";
+  if (aEntry.size() <= prefix.size() + suffix.size() || aEntry.compare(0, prefix.size(), prefix) != 0 ||
+      aEntry.compare(aEntry.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string middle = aEntry.substr(prefix.size(), aEntry.size() - prefix.size() - suffix.size());
+  const size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == middle.size()) return false;
+  for (size_t i = 0; i < middle.size(); ++i)
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return false;
+  const pid_t pid = static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+  if (pid <= 0 || pid == getpid()) return false;
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files a killed save of aPath left in its folder.
+void RemoveStaleTemporaries(const std::string& aPath) {
+  const std::string folder = FolderOf(aPath);
+  const std::string name = aPath.substr(folder.size());
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const int reason = errno;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsStaleTemporary(entry->d_name, name)) continue;
+    struct stat info {};
+    const std::string path = folder + entry->d_name;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+  errno = reason;
+}
+
+int64_t MonotonicMs() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -142,16 +216,26 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
     errno = EISDIR;
     return failWith({});
   }
+  // Writing through a link keeps it: the rename below would replace the link
+  // itself with a plain file.
+  std::string target;
+  std::string refusal;
+  if (!FinalTarget(aPath, target, refusal)) {
+    failWith({});
+    if (aError && !refusal.empty()) *aError = refusal;
+    return false;
+  }
+  RemoveStaleTemporaries(target);
 
   // The new file keeps the permissions of the file it replaces; a new one gets
   // the usual 0666 less the umask.
   struct stat old {};
-  const bool hadOld = stat(aPath.c_str(), &old) == 0;
+  const bool hadOld = stat(target.c_str(), &old) == 0;
 
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = aPath + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    temp = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return failWith({});
   }
@@ -164,9 +248,37 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
     reason = errno;
   }
   errno = reason;
-  if (!ok || rename(temp.c_str(), aPath.c_str()) != 0) return failWith(temp);
-  SyncFolder(FolderOf(aPath));
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) return failWith(temp);
+  SyncFolder(FolderOf(target));
   return true;
+}
+
+TFileLock::TFileLock(const std::string& aPath, uint32_t aTimeoutMs) {
+  // Read-write where possible: over NFS an exclusive flock needs a writable file.
+  int fd = open(aPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0 && errno == EACCES) fd = open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    Fail();
+    return;
+  }
+  const int64_t deadline = MonotonicMs() + aTimeoutMs;
+  for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      FHandle = fd;
+      return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || MonotonicMs() >= deadline) break;
+    usleep(static_cast<useconds_t>(pause) * 1000);
+  }
+  Fail();
+  close(fd);
+}
+
+TFileLock::~TFileLock() {
+  if (FHandle == -1) return;
+  // Closing the only descriptor of the open file releases the lock.
+  close(static_cast<int>(FHandle));
 }
 
 std::vector<std::string> ListFiles(const std::string& aFolder) {

@@ -51,6 +51,41 @@ std::string EncodeUtf16Le(std::u16string_view aText) {
   return bytes;
 }
 
+// Whether aBytes is well-formed UTF-8 (shortest forms, no surrogates).
+bool IsUtf8(std::string_view aBytes) {
+  size_t i = 0;
+  while (i < aBytes.size()) {
+    const auto b = static_cast<unsigned char>(aBytes[i]);
+    size_t length;
+    uint32_t c;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > aBytes.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto t = static_cast<unsigned char>(aBytes[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = c << 6 | (t & 0x3F);
+    }
+    if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
 std::optional<std::u16string> ReadAddendumsDir() {
   return Platform::ReadSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey, CAddendumsDirValue);
 }
@@ -69,7 +104,7 @@ std::u16string TVkAddendumFile::SafeName(std::u16string aName) {
   for (char16_t& c : aName) {
     switch (c) {
       case u'"': case u'*': case u'/': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|':
-      case u'\0':
+      case u'\0': case u'\r': case u'\n':
         c = u'_';
         break;
       default:
@@ -123,6 +158,7 @@ void TVkAddendumFile::Refresh() {
   const int32_t age = Platform::FileAge(path);
   if (FRead && age == FTimeStamp) return;  // unchanged since it was last read
   FEntries.clear();
+  FAdded.clear();
   if (age != -1 || Platform::FileExists(path)) {
     if (std::optional<std::string> bytes = Platform::ReadFile(path)) FEntries = DecodeLines(*bytes);
   }
@@ -137,18 +173,51 @@ void TVkAddendumFile::Refresh() {
 void TVkAddendumFile::Add(const std::u16string& aWord) {
   if (std::find(FEntries.begin(), FEntries.end(), aWord) != FEntries.end()) return;
   FEntries.push_back(aWord);
+  FAdded.push_back(aWord);
   FIsDirty = true;
 }
 
 void TVkAddendumFile::SaveToDisk() {
   if (!FIsDirty) return;
+  if (!FParent || FParent->BaseDir().empty()) {
+    SaveLocked();  // raises: there is no folder to lock or write in
+    return;
+  }
+  const Platform::TFileLock lock(ToPath(FParent->LockFileName()), TVkAddendumFilesList::CLockTimeoutMs);
+  SaveLocked();
+}
+
+void TVkAddendumFile::SaveLocked() {
+  if (!FIsDirty) return;
   const std::u16string fileName = GetFileName();
+  const std::string path = ToPath(fileName);
   if (!FParent || FParent->BaseDir().empty())
-    throw EFCreateError("Cannot create file \"" + ToPath(fileName) + "\". No addendum folder is set.");
-  std::string error;
-  if (!Platform::ReplaceFileAtomically(ToPath(fileName), EncodeLines(FEntries), &error))
-    throw EFCreateError("Cannot create file \"" + ToPath(fileName) + "\". " + error);
+    throw EFCreateError("Cannot create file \"" + path + "\". No addendum folder is set.");
+
+  // What is on disk now: another instance may have saved words since this one
+  // read the file, and the user may have edited it.
+  std::vector<std::u16string> lines;
+  const bool exists = Platform::FileExists(path);
+  if (exists) {
+    const std::optional<std::string> bytes = Platform::ReadFile(path);
+    if (!bytes) throw EFCreateError("Cannot open file \"" + path + "\". " + Platform::LastErrorText());
+    lines = DecodeLines(*bytes);
+  }
+  if (lines.empty()) lines = {CHeaderLine1, CHeaderLine2};
+  const size_t before = lines.size();
+  for (const std::u16string& word : FAdded)
+    if (std::find(lines.begin(), lines.end(), word) == lines.end()) lines.push_back(word);
+
+  if (!exists || lines.size() != before) {
+    std::string error;
+    if (!Platform::ReplaceFileAtomically(path, EncodeLines(lines), &error))
+      throw EFCreateError("Cannot create file \"" + path + "\". " + error);
+  }
+  FEntries = std::move(lines);
+  FAdded.clear();
   FIsDirty = false;
+  FTimeStamp = Platform::FileAge(path);
+  FRead = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -205,25 +274,120 @@ void TVkAddendumFilesList::LoadFromDisk() {
   if (!FBaseDir.empty()) {
     const std::string path = ToPath(IndexFileName());
     if (Platform::FileExists(path)) {
-      if (std::optional<std::string> bytes = Platform::ReadFile(path)) text = DecodeUtf16(*bytes, false);
+      if (std::optional<std::string> bytes = Platform::ReadFile(path)) text = DecodeIndexFile(*bytes);
     }
   }
   SetAsBuffer(text);
+  FSavedIndex = Index();
 }
 
 void TVkAddendumFilesList::SaveToDisk() {
   if (FBaseDir.empty()) return;
-  Platform::ReplaceFileAtomically(ToPath(IndexFileName()), EncodeUtf16Le(GetAsBuffer()));
+  const Platform::TFileLock lock(ToPath(LockFileName()), CLockTimeoutMs);
+  SaveIndexLocked();
   std::exception_ptr firstFailure;
   for (const auto& addendum : FList) {
     if (!addendum->IsDirty()) continue;
     try {
-      addendum->SaveToDisk();
+      addendum->SaveLocked();
     } catch (const EFCreateError&) {
       if (!firstFailure) firstFailure = std::current_exception();
     }
   }
   if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+void TVkAddendumFilesList::SaveIndexLocked() {
+  const TIndex ours = Index();
+  if (ours == FSavedIndex) return;  // nothing changed here: whatever is on disk stays
+  const std::string path = ToPath(IndexFileName());
+  std::optional<std::string> old;
+  TIndex theirs = FSavedIndex;  // a missing index: as this list last saw it
+  if (Platform::FileExists(path)) {
+    old = Platform::ReadFile(path);
+    if (!old) return;  // cannot be read, so cannot be merged: never written over
+    theirs = ParseIndex(DecodeIndexFile(*old));
+  }
+  const TIndex merged = MergeIndex(FSavedIndex, ours, theirs);
+  if (old ? merged == theirs : merged.empty()) {
+    FSavedIndex = ours;
+    return;
+  }
+  std::u16string text;
+  for (const TIndexEntry& entry : merged) text += (entry.IsActive ? u"1" : u"0") + entry.Name + u"\r\n";
+  // The previous index is kept beside it; without that copy it is not replaced.
+  if (old && !Platform::ReplaceFileAtomically(path + ".bak", *old)) return;
+  if (Platform::ReplaceFileAtomically(path, EncodeUtf16Le(text))) FSavedIndex = ours;
+}
+
+std::u16string TVkAddendumFilesList::DecodeIndexFile(std::string_view aBytes) {
+  if (aBytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(aBytes.substr(2), false);
+  if (aBytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(aBytes.substr(2), true);
+  if (aBytes.substr(0, 3) == "\xEF\xBB\xBF") return Platform::FromUtf8(aBytes.substr(3));
+  // Every line of an index starts with an ASCII flag and ends with CR or LF,
+  // so UTF-16 text holds NUL bytes, at odd offsets in little-endian order; text
+  // in an 8-bit encoding holds none.
+  size_t evenNuls = 0;
+  size_t oddNuls = 0;
+  for (size_t i = 0; i + 1 < aBytes.size(); i += 2) {
+    evenNuls += aBytes[i] == '\0';
+    oddNuls += aBytes[i + 1] == '\0';
+  }
+  if (evenNuls + oddNuls > 0)
+    return DecodeUtf16(aBytes, evenNuls > oddNuls);
+  if (IsUtf8(aBytes)) return Platform::FromUtf8(aBytes);
+  return Platform::DecodeCodePage(Platform::AnsiCodePage(), aBytes);
+}
+
+TVkAddendumFilesList::TIndex TVkAddendumFilesList::ParseIndex(std::u16string_view aText) {
+  TIndex index;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = aText.find_first_of(u"\r\n", start);
+    if (end == std::u16string_view::npos) break;
+    // The flag is the line's first code unit (the line end itself for an
+    // empty line, which names a nameless, inactive addendum).
+    const bool active = aText[start] == u'1';
+    std::u16string name = TVkAddendumFile::SafeName(
+        std::u16string(end > start ? aText.substr(start + 1, end - start - 1) : std::u16string_view()));
+    start = end + (aText[end] == u'\r' && end + 1 < aText.size() && aText[end + 1] == u'\n' ? 2 : 1);
+    auto same = std::find_if(index.begin(), index.end(),
+                             [&](const TIndexEntry& aEntry) { return SameTextAscii(aEntry.Name, name); });
+    if (same != index.end()) same->IsActive = active;
+    else index.push_back({std::move(name), active});
+  }
+  return index;
+}
+
+TVkAddendumFilesList::TIndex TVkAddendumFilesList::MergeIndex(const TIndex& aBase, const TIndex& aOurs,
+                                                              const TIndex& aTheirs) {
+  auto find = [](auto& aIndex, const std::u16string& aName) {
+    return std::find_if(aIndex.begin(), aIndex.end(),
+                        [&](const TIndexEntry& aEntry) { return SameTextAscii(aEntry.Name, aName); });
+  };
+  TIndex merged = aTheirs;
+  for (const TIndexEntry& entry : aBase) {
+    if (find(aOurs, entry.Name) != aOurs.end()) continue;
+    if (auto gone = find(merged, entry.Name); gone != merged.end()) merged.erase(gone);
+  }
+  for (const TIndexEntry& entry : aOurs) {
+    const auto base = find(aBase, entry.Name);
+    const auto there = find(merged, entry.Name);
+    if (base == aBase.end()) {
+      if (there != merged.end()) there->IsActive = entry.IsActive;
+      else merged.push_back(entry);
+    } else if (base->IsActive != entry.IsActive && there != merged.end()) {
+      there->IsActive = entry.IsActive;
+    }
+  }
+  return merged;
+}
+
+TVkAddendumFilesList::TIndex TVkAddendumFilesList::Index() const {
+  TIndex index;
+  index.reserve(FList.size());
+  for (const auto& addendum : FList) index.push_back({addendum->Name(), addendum->IsActive()});
+  return index;
 }
 
 std::u16string TVkAddendumFilesList::GetAsBuffer() const {
@@ -238,16 +402,7 @@ std::u16string TVkAddendumFilesList::GetAsBuffer() const {
 
 void TVkAddendumFilesList::SetAsBuffer(const std::u16string& aValue) {
   Clear();
-  size_t start = 0;
-  for (;;) {
-    const size_t crlf = aValue.find(u"\r\n", start);
-    if (crlf == std::u16string::npos) break;
-    // The flag is the line's first code unit (the CR itself for an empty line).
-    const char16_t flag = aValue[start];
-    const std::u16string name = crlf > start ? aValue.substr(start + 1, crlf - start - 1) : std::u16string();
-    start = crlf + 2;
-    AddAddendum(name)->SetIsActive(flag == u'1');
-  }
+  for (const TIndexEntry& entry : ParseIndex(aValue)) AddAddendum(entry.Name)->SetIsActive(entry.IsActive);
 }
 
 void TVkAddendumFilesList::SetBaseDir(const std::u16string& aValue) {

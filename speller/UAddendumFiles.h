@@ -6,13 +6,21 @@
 //
 // Files, for a list whose base name is B:
 //   index     B + "addendums.cfg": per addendum "1" or "0", its name, CR LF;
-//             UTF-16 little-endian, no byte-order mark.
+//             written as UTF-16 little-endian without a byte-order mark; read
+//             also as UTF-16 of either byte order, UTF-8 or the system ANSI
+//             code page, with or without a mark, lines ending at CR LF, CR
+//             or LF. Its previous content is kept as B + "addendums.cfg.bak"
+//             whenever a save rewrites it.
+//   lock      B + "addendums.cfg.lock": an empty file; saves hold an advisory
+//             lock on it while they read, merge and replace the files, so two
+//             instances saving into one folder lose nothing of each other.
 //   addendum  B + name + ".txt": its lines, written as UTF-8 with a byte-order
 //             mark and CR LF after every line; read by byte-order mark (UTF-8,
 //             UTF-16 LE/BE, none: the system ANSI code page), lines ending at
 //             CR LF, CR or LF.
 // Every file is replaced atomically on saving, so a failed or interrupted save
-// leaves the previous file whole.
+// leaves the previous file whole, and a file that exists but cannot be read is
+// never written over.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -58,8 +66,9 @@ class TVkAddendumFile {
 
   // The parent's folder (with a trailing delimiter; a lone one when the
   // folder is empty) + the parent's base name + Name + ".txt". First replaces,
-  // in the name itself, '"', '*', '/', ':', '<', '>', '?', '\', '|' and
-  // U+0000 by '_', so that the file always lies directly in the folder.
+  // in the name itself, '"', '*', '/', ':', '<', '>', '?', '\', '|', U+0000,
+  // CR and LF by '_', so that the file always lies directly in the folder and
+  // the name fits on one line of the index.
   std::u16string GetFileName();
   std::u16string FileName() { return GetFileName(); }
 
@@ -69,9 +78,13 @@ class TVkAddendumFile {
   void Refresh();
   // Appends aWord unless a line equals it exactly; marks the addendum dirty.
   void Add(const std::u16string& aWord);
-  // When dirty: writes the lines and becomes clean. Raises EFCreateError when
-  // the file cannot be written (no folder, no permission, full disk); the
-  // addendum then stays dirty and the previous file stays whole.
+  // When dirty: under the folder's lock, reads the file as it is on disk now,
+  // appends the words added since the last read that it lacks, writes that
+  // (Entries becomes it) and becomes clean; words another instance saved
+  // meanwhile are kept, and so are lines removed from the file by hand. Raises
+  // EFCreateError when the file cannot be written (no folder, no permission,
+  // full disk) or exists but cannot be read; the addendum then stays dirty
+  // and the file on disk stays as it was.
   void SaveToDisk();
 
   // The lines of an addendum file's bytes, and the bytes of lines.
@@ -88,11 +101,29 @@ class TVkAddendumFile {
   TVkAddendumFilesList* FParent;
   int32_t FTimeStamp = -1;
   bool FRead = false;  // Refresh has looked at the file at least once
+  // The words Add appended since the file was last read or saved: what a save
+  // adds to the file as it is on disk then.
+  std::vector<std::u16string> FAdded;
+
+  friend class TVkAddendumFilesList;
+  // SaveToDisk with the folder's lock already held by the caller.
+  void SaveLocked();
 };
 
 // The addendums of one base folder, in index order; owns them.
 class TVkAddendumFilesList {
  public:
+  // One line of the index.
+  struct TIndexEntry {
+    std::u16string Name;
+    bool IsActive = true;
+    bool operator==(const TIndexEntry&) const = default;
+  };
+  using TIndex = std::vector<TIndexEntry>;
+  // How long a save waits for another instance's save in the same folder
+  // before it goes on without the lock.
+  static constexpr uint32_t CLockTimeoutMs = 10000;
+
   // Reads the base folder from the settings store; it is used only when it
   // exists (then with a trailing delimiter). The index is not read here.
   explicit TVkAddendumFilesList(const std::u16string& aBaseName);
@@ -117,20 +148,44 @@ class TVkAddendumFilesList {
   void Refresh();
 
   // Replaces the list with the index file's content (empty without a folder
-  // or an index file; unreadable counts as empty).
+  // or an index file; unreadable counts as empty) and remembers that content
+  // as what the next save compares against.
   void LoadFromDisk();
-  // Without a folder, nothing. Otherwise writes the index (failure ignored)
-  // and every dirty addendum; when an addendum cannot be written, the others
-  // are still saved and the first EFCreateError is raised afterwards.
+  // Without a folder, nothing. Otherwise, under the folder's lock: the index
+  // as it is on disk now takes the changes made to the list since it was
+  // loaded (addendums added and deleted, flags changed; see MergeIndex) and is
+  // rewritten only when that changes it, after its old content was copied to
+  // the ".bak" file; an index that exists but cannot be read is left alone.
+  // Index failures are ignored. Then every dirty addendum is saved; when one
+  // cannot be written, the others are still saved and the first EFCreateError
+  // is raised afterwards.
   void SaveToDisk();
 
   // The index file's text: per addendum "1"/"0", name, CR LF.
   std::u16string GetAsBuffer() const;
-  // Replaces the list with the addendums an index text names; text after the
-  // last CR LF is ignored; a repeated name (A-Z case ignored) keeps its first
-  // place and takes the later flag; a flag other than "1" means inactive.
+  // Replaces the list with the addendums an index text names (ParseIndex).
   void SetAsBuffer(const std::u16string& aValue);
   std::u16string AsBuffer() const { return GetAsBuffer(); }
+
+  // The text of an index file's bytes: UTF-16 LE or BE, UTF-8 by their
+  // byte-order marks (dropped); without a mark, UTF-16 when the bytes hold a
+  // NUL (the byte order by where the NULs stand), else UTF-8 when valid, else
+  // the system ANSI code page. A trailing odd byte of UTF-16 is ignored.
+  static std::u16string DecodeIndexFile(std::string_view aBytes);
+  // The lines of an index text: a line ends at CR LF, CR or LF; its first
+  // code unit is the flag ("1" active, anything else inactive), the rest up to
+  // the line end the name (reserved characters replaced, see GetFileName);
+  // text after the last line end is ignored; a repeated name (A-Z case
+  // ignored) keeps its first place and takes the later flag.
+  static TIndex ParseIndex(std::u16string_view aText);
+  // Three-way merge of the index: aTheirs (on disk now) with the changes that
+  // lead from aBase (what was loaded) to aOurs (the list): addendums deleted
+  // from aBase are removed, those new in aOurs are set to our flag or appended
+  // in our order, changed flags are set where the addendum is still listed.
+  // Names are compared ignoring the case of A-Z; the rest of aTheirs stays.
+  static TIndex MergeIndex(const TIndex& aBase, const TIndex& aOurs, const TIndex& aTheirs);
+  // The list as index lines.
+  TIndex Index() const;
 
   const std::u16string& BaseName() const { return FBaseName; }
   void SetBaseName(const std::u16string& aValue) { FBaseName = aValue; }
@@ -141,9 +196,15 @@ class TVkAddendumFilesList {
 
   // BaseDir with a trailing delimiter + BaseName + "addendums.cfg".
   std::u16string IndexFileName() const;
+  // IndexFileName + ".lock": the file saves lock.
+  std::u16string LockFileName() const { return IndexFileName() + u".lock"; }
 
  private:
   std::vector<std::unique_ptr<TVkAddendumFile>> FList;
   std::u16string FBaseName;
   std::u16string FBaseDir;
+  // The index as last loaded or saved: the base of the next save's merge.
+  TIndex FSavedIndex;
+
+  void SaveIndexLocked();
 };

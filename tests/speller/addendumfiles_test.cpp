@@ -4,8 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "SpellerTestSupport.h"
@@ -13,6 +17,7 @@
 #include "speller/UAddendumFiles.h"
 
 using namespace SpellerTest;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,6 +43,41 @@ std::string Utf16Le(const std::u16string& aText) {
     bytes.push_back(static_cast<char>(c >> 8));
   }
   return bytes;
+}
+
+std::string Utf16Be(const std::u16string& aText) {
+  std::string bytes;
+  for (char16_t c : aText) {
+    bytes.push_back(static_cast<char>(c >> 8));
+    bytes.push_back(static_cast<char>(c & 0xFF));
+  }
+  return bytes;
+}
+
+using TIndex = TVkAddendumFilesList::TIndex;
+
+TIndex IndexOf(const TVkAddendumFilesList& aList) { return aList.Index(); }
+
+// Runs aBody as a user other than the administrator, so that file modes
+// count: in a child process with the rights of "nobody" when the tests run
+// as root (the folders it needs are opened to everyone first), in this
+// process otherwise. Failures inside the child fail the test.
+void RunUnprivileged(const std::vector<fs::path>& aOpenFolders, const std::function<void()>& aBody) {
+  if (geteuid() != 0) {
+    aBody();
+    return;
+  }
+  for (const fs::path& folder : aOpenFolders) fs::permissions(folder, fs::perms::all);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    aBody();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 class AddendumTest : public ::testing::Test {
@@ -104,7 +144,10 @@ TEST_F(AddendumTest, SetAsBufferCases) {
       {"ASCII case pair: one addendum, later flag", u"1Tip\r\n0TIP\r\n", {{u"Tip", false}}},
       {"dotless i is no ASCII pair", u"1T\u0131p\r\n0TIP\r\n", {{u"T\u0131p", true}, {u"TIP", false}}},
       {"any other flag is inactive", u"xA\r\n1B\r\n", {{u"A", false}, {u"B", true}}},
-      {"lone LF is no line end", u"1A\nB\r\n", {{u"A\nB", true}}},
+      {"LF and CR end lines too", u"1A\n0B\r1C\r\n", {{u"A", true}, {u"B", false}, {u"C", true}}},
+      // Former fault: a name held a lone LF, so its file was one nothing else
+      // could name; a name ends at its line end.
+      {"a name ends at any line end", u"1A\nB\r\n", {{u"A", true}, {u"", false}}},
       {"empty text", u"", {}},
       {"an empty line names a nameless, inactive addendum", u"\r\n", {{u"", false}}},
       {"reserved characters replaced", u"1a:b\r\n", {{u"a_b", true}}},
@@ -302,7 +345,9 @@ TEST_F(AddendumTest, FailedSaveRaisesStaysDirtyAndKeepsTheOldFile) {
   // No partial file is left behind.
   for (const auto& entry : fs::directory_iterator(Dir)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == N(B) + longName + ".txt" || name == N(B) + "b.txt" || name == N(B) + "addendums.cfg") << name;
+    EXPECT_TRUE(name == N(B) + longName + ".txt" || name == N(B) + "b.txt" || name == N(B) + "addendums.cfg" ||
+                name == N(B) + "addendums.cfg.lock")
+        << name;
   }
 }
 
@@ -317,6 +362,226 @@ TEST_F(AddendumTest, AnUnwritableAddendumDoesNotStopTheOthers) {
   EXPECT_TRUE(blocked->IsDirty());
   EXPECT_FALSE(fine->IsDirty());
   EXPECT_EQ(ReadBytes(File("fine.txt")), CHeader + "y\r\n");
+}
+
+TEST_F(AddendumTest, ANameWithLineBreaksStaysOneAddendum) {
+  auto list = MakeList();
+  TVkAddendumFile* a = list->AddAddendum(u"foo\r\nbar");
+  EXPECT_EQ(a->Name(), u"foo__bar");
+  a->Add(u"kelime");
+  list->SaveToDisk();
+  auto again = MakeList();
+  again->LoadFromDisk();
+  ASSERT_EQ(IndexOf(*again), (TIndex{{u"foo__bar", true}}));
+  EXPECT_EQ(again->GetAddendum(0)->Entries().back(), u"kelime");
+}
+
+TEST_F(AddendumTest, TheIndexIsReadInEveryEncodingAndLineEndAndNotRewrittenUnchanged) {
+  const TIndex tipHukuk = {{u"T\u0131p", true}, {u"Hukuk", false}};
+  const std::u16string crlf = u"1T\u0131p\r\n0Hukuk\r\n";
+  const std::u16string lf = u"1T\u0131p\n0Hukuk\n";
+  struct {
+    const char* Name;
+    std::string Bytes;
+    TIndex Expected;
+  } cases[] = {
+      {"UTF-16 LE, CR LF (as written)", Utf16Le(crlf), tipHukuk},
+      // Former fault: the mark was read as the first addendum's flag.
+      {"UTF-16 LE with mark", "\xFF\xFE" + Utf16Le(crlf), tipHukuk},
+      {"UTF-16 BE with mark", "\xFE\xFF" + Utf16Be(crlf), tipHukuk},
+      {"UTF-16 BE without mark", Utf16Be(crlf), tipHukuk},
+      {"UTF-16 LE, LF", Utf16Le(lf), tipHukuk},
+      {"UTF-16 LE, CR", Utf16Le(u"1T\u0131p\r0Hukuk\r"), tipHukuk},
+      {"UTF-8, LF", "1T\xC4\xB1p\n0Hukuk\n", tipHukuk},
+      {"UTF-8 with mark, CR LF", "\xEF\xBB\xBF" "1T\xC4\xB1p\r\n0Hukuk\r\n", tipHukuk},
+      {"ANSI (C locale: 1252), mixed line ends", "1Caf\xE9\r\n0Hukuk\n", {{u"Caf\u00E9", true}, {u"Hukuk", false}}},
+      {"UTF-16 LE, odd trailing byte", Utf16Le(crlf) + "x", tipHukuk},
+      {"empty", "", {}},
+  };
+  Scratch.Set("LC_ALL", std::string("C"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(File("addendums.cfg"), c.Bytes);
+    fs::remove(File("addendums.cfg.bak"));
+    auto list = MakeList();
+    list->LoadFromDisk();
+    EXPECT_EQ(IndexOf(*list), c.Expected);
+    // Former fault: an unchanged list wrote its (misread) index over the file.
+    list->SaveToDisk();
+    EXPECT_EQ(ReadBytes(File("addendums.cfg")), c.Bytes);
+    EXPECT_FALSE(fs::exists(File("addendums.cfg.bak")));
+    // A change rewrites it in the one format, the old bytes kept beside it.
+    list->AddAddendum(u"Yeni");
+    list->SaveToDisk();
+    TIndex written = c.Expected;
+    written.push_back({u"Yeni", true});
+    auto again = MakeList();
+    again->LoadFromDisk();
+    EXPECT_EQ(IndexOf(*again), written);
+    EXPECT_EQ(ReadBytes(File("addendums.cfg")).substr(0, 2), "1\0"s);
+    EXPECT_EQ(ReadBytes(File("addendums.cfg.bak")), c.Bytes);
+  }
+}
+
+TEST_F(AddendumTest, MergeIndexCases) {
+  struct {
+    const char* Name;
+    TIndex Base, Ours, Theirs, Expected;
+  } cases[] = {
+      {"nothing changed here: theirs as it is", {{u"A", true}}, {{u"A", true}}, {{u"B", false}, {u"A", false}},
+       {{u"B", false}, {u"A", false}}},
+      {"added here: appended in our order", {{u"A", true}}, {{u"A", true}, {u"C", false}, {u"B", true}},
+       {{u"A", true}, {u"D", true}}, {{u"A", true}, {u"D", true}, {u"C", false}, {u"B", true}}},
+      {"added on both sides: once, with our flag", {}, {{u"X", false}}, {{u"x", true}}, {{u"x", false}}},
+      {"deleted here", {{u"A", true}, {u"B", true}}, {{u"B", true}}, {{u"A", true}, {u"B", true}, {u"C", true}},
+       {{u"B", true}, {u"C", true}}},
+      {"deleted there, flag changed here: stays deleted", {{u"A", true}}, {{u"A", false}}, {}, {}},
+      {"flag changed here", {{u"A", true}, {u"B", true}}, {{u"A", true}, {u"B", false}},
+       {{u"A", false}, {u"B", true}}, {{u"A", false}, {u"B", false}}},
+      {"names match ignoring A-Z case only", {{u"Tip", true}}, {{u"Tip", false}, {u"T\u0131p", true}},
+       {{u"TIP", true}}, {{u"TIP", false}, {u"T\u0131p", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TVkAddendumFilesList::MergeIndex(c.Base, c.Ours, c.Theirs), c.Expected);
+  }
+}
+
+TEST_F(AddendumTest, SavesMergeWithWhatAnotherInstanceSavedMeanwhile) {
+  const std::string start = Utf16Le(u"1A\r\n1B\r\n");
+  WriteBytes(File("addendums.cfg"), start);
+  auto one = MakeList();
+  auto two = MakeList();
+  one->LoadFromDisk();
+  two->LoadFromDisk();
+  two->AddAddendum(u"C");
+  two->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("addendums.cfg.bak")), start);
+  // Former fault: a run that changed nothing put its old index back.
+  one->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), Utf16Le(u"1A\r\n1B\r\n1C\r\n"));
+
+  one->DeleteAddendum(u"A");
+  one->FindAddendum(u"B")->SetIsActive(false);
+  one->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), Utf16Le(u"0B\r\n1C\r\n"));
+  EXPECT_EQ(ReadBytes(File("addendums.cfg.bak")), Utf16Le(u"1A\r\n1B\r\n1C\r\n"));
+  two->FindAddendum(u"C")->SetIsActive(false);  // two still lists A: that is no change of its own
+  two->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), Utf16Le(u"0B\r\n0C\r\n"));
+
+  // An addendum's words likewise: what another instance saved stays, and so
+  // does a line the user removed by hand.
+  WriteBytes(File("T\xC4\xB1p.txt"), CHeader + "bir\r\n");
+  TVkAddendumFile* mine = one->AddAddendum(u"T\u0131p");
+  TVkAddendumFile* theirs = two->AddAddendum(u"T\u0131p");
+  theirs->Add(u"iki");
+  theirs->SaveToDisk();
+  mine->Add(u"\u00FC\u00E7");
+  mine->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("T\xC4\xB1p.txt")), CHeader + "bir\r\niki\r\n\xC3\xBC\xC3\xA7\r\n");
+  EXPECT_EQ(mine->Entries(), TVkAddendumFile::DecodeLines(ReadBytes(File("T\xC4\xB1p.txt"))));
+  WriteBytes(File("T\xC4\xB1p.txt"), CHeader + "iki\r\n");
+  mine->Add(u"d\u00F6rt");
+  mine->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("T\xC4\xB1p.txt")), CHeader + "iki\r\nd\xC3\xB6rt\r\n");
+  // Dirty without a new word: the file stays as it is.
+  const std::string before = ReadBytes(File("T\xC4\xB1p.txt"));
+  mine->SetIsDirty(true);
+  mine->SaveToDisk();
+  EXPECT_FALSE(mine->IsDirty());
+  EXPECT_EQ(ReadBytes(File("T\xC4\xB1p.txt")), before);
+}
+
+TEST_F(AddendumTest, TwoProcessesAddingToOneAddendumLoseNothing) {
+  constexpr int CWords = 90;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] != 0) continue;
+    close(gate[1]);
+    char c;
+    while (read(gate[0], &c, 1) > 0) {  // both start when the gate closes
+    }
+    try {
+      auto list = MakeList();
+      list->LoadFromDisk();
+      list->AddAddendum(u"P" + U(std::to_string(p)));
+      list->SaveToDisk();
+      TVkAddendumFile* shared = list->AddAddendum(u"Ortak");
+      for (int i = 0; i < CWords; ++i) {
+        // As the review adds a word: to the addendum, saved at once.
+        shared->Add(U("k" + std::to_string(p) + "-" + std::to_string(i)));
+        shared->SaveToDisk();
+      }
+      list->SaveToDisk();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<std::u16string> lines = TVkAddendumFile::DecodeLines(ReadBytes(File("Ortak.txt")));
+  std::set<std::u16string> words(lines.begin() + 2, lines.end());
+  EXPECT_EQ(lines.size(), 2u + 2 * CWords);
+  EXPECT_EQ(words.size(), 2u * CWords);
+  auto list = MakeList();
+  list->LoadFromDisk();
+  std::set<std::u16string> names;
+  for (const auto& entry : IndexOf(*list)) names.insert(entry.Name);
+  EXPECT_EQ(names, (std::set<std::u16string>{u"P0", u"P1", u"Ortak"}));
+}
+
+TEST_F(AddendumTest, FilesThatCannotBeReadAreNeverWrittenOver) {
+  const std::string index = Utf16Le(u"1Kilitli\r\n1Tip\r\n");
+  const std::string words = CHeader + "gizli\r\n";
+  WriteBytes(File("addendums.cfg"), index);
+  WriteBytes(File("Kilitli.txt"), words);
+  fs::permissions(File("addendums.cfg"), fs::perms::none);
+  fs::permissions(File("Kilitli.txt"), fs::perms::none);
+  auto list = MakeList();
+  RunUnprivileged({Scratch.Root(), Dir}, [&] {
+    list->LoadFromDisk();
+    EXPECT_EQ(list->AddendumCount(), 0);
+    list->SaveToDisk();  // former fault: a 0-byte index replaced it
+    list->AddAddendum(u"Yeni");
+    list->SaveToDisk();  // cannot be merged: left alone
+    TVkAddendumFile* locked = list->AddAddendum(u"Kilitli");
+    locked->Add(u"kelime");
+    EXPECT_THROW(locked->SaveToDisk(), EFCreateError);
+    EXPECT_TRUE(locked->IsDirty());
+  });
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), index);
+  EXPECT_EQ(ReadBytes(File("Kilitli.txt")), words);
+  EXPECT_FALSE(fs::exists(File("addendums.cfg.bak")));
+}
+
+TEST_F(AddendumTest, LinkedFilesStayLinks) {
+  const fs::path elsewhere = Scratch.Root() / "synced";
+  fs::create_directories(elsewhere);
+  WriteBytes(elsewhere / "words.txt", CHeader + "bir\r\n");
+  WriteBytes(elsewhere / "index", Utf16Le(u"1Ba\u011Fl\u0131\r\n"));
+  fs::create_symlink(elsewhere / "words.txt", File("Ba\xC4\x9Fl\xC4\xB1.txt"));
+  fs::create_symlink("../synced/index", File("addendums.cfg"));
+  auto list = MakeList();
+  list->LoadFromDisk();
+  ASSERT_EQ(list->AddendumCount(), 1);
+  list->GetAddendum(0)->Add(u"iki");
+  list->AddAddendum(u"Yeni");
+  list->SaveToDisk();
+  EXPECT_TRUE(fs::is_symlink(File("Ba\xC4\x9Fl\xC4\xB1.txt")));
+  EXPECT_TRUE(fs::is_symlink(File("addendums.cfg")));
+  EXPECT_EQ(ReadBytes(elsewhere / "words.txt"), CHeader + "bir\r\niki\r\n");
+  EXPECT_EQ(ReadBytes(elsewhere / "index"), Utf16Le(u"1Ba\u011Fl\u0131\r\n1Yeni\r\n"));
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST_F(AddendumDialogs, TypedNamesNeverLeadOutOfTheFolder) {
     EXPECT_TRUE(Platform::FileExists(file.string()));
   }
   EXPECT_EQ(List->AddendumCount(), 7);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 8);
+  // The seven addendums, the index, its backup and the lock of the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 10);
 }
 
 TEST_F(AddendumDialogs, EditOpensEverySelectedAddendumFileAsOneArgument) {
