@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Menus.h"
 
@@ -88,18 +89,23 @@ bool TAction::Update() {
 }
 
 bool TAction::Execute() {
-  if (Destroying() || FExecuting) return false;
-  Update();
-  if (!FEnabled) return false;
-  FExecuting = true;
-  bool ran = false;
-  if (FActionList && FActionList->ExecuteAction(this)) ran = true;
-  else if (OnExecute) {
-    OnExecute(this);
-    ran = true;
-  }
-  FExecuting = false;
-  return ran;
+  return Application->DispatchResult(this, true, [&]() -> bool {
+    if (Destroying() || FExecuting) return false;
+    Update();
+    if (!FEnabled) return false;
+    FExecuting = true;
+    struct TReset {
+      bool& Flag;
+      ~TReset() { Flag = false; }
+    } reset{FExecuting};  // also when the handler raises: the action stays usable
+    bool ran = false;
+    if (FActionList && FActionList->ExecuteAction(this)) ran = true;
+    else if (OnExecute) {
+      OnExecute(this);
+      ran = true;
+    }
+    return ran;
+  });
 }
 
 void TAction::AddClient(TControl* aControl) { FControls.push_back(aControl); }
@@ -157,12 +163,14 @@ void TActionList::UpdateActions() {
   if (!FEnabledState || Destroying() || FInPass) return;
   FInPass = true;
   FPassHandled = false;
+  struct TEndPass {
+    TActionList& List;
+    ~TEndPass() { List.FInPass = List.FPassHandled = false; }  // also when an update raised
+  } endPass{*this};
   for (TAction* a : std::vector<TAction*>(FActions)) {
     if (std::find(FActions.begin(), FActions.end(), a) == FActions.end()) continue;
     a->Update();
   }
-  FInPass = false;
-  FPassHandled = false;
 }
 
 bool TActionList::IsShortCut(TShortCut aShortCut) {

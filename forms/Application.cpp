@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <exception>
+
 #include "forms/Actions.h"
 #include "forms/Form.h"
+#include "forms/Menus.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 
@@ -15,6 +19,27 @@ namespace {
 TApplication TheApplication;
 TScreen TheScreen;
 TClipboard TheClipboard;
+
+}  // namespace
+
+// A control's form, a menu item's menu's owner, another component's nearest
+// owner that is a form.
+const TCustomForm* TApplication::FormOf(const TObject* aSender) {
+  const auto* c = dynamic_cast<const TComponent*>(aSender);
+  while (c) {
+    if (const auto* control = dynamic_cast<const TControl*>(c))
+      if (const TCustomForm* form = control->ParentForm()) return form;
+    if (const auto* item = dynamic_cast<const TMenuItem*>(c))
+      if (const TMenu* menu = item->Menu(); menu && menu->Owner()) {
+        c = menu->Owner();
+        continue;
+      }
+    c = c->Owner();
+  }
+  return nullptr;
+}
+
+namespace {
 
 void UpdateFormActions(TComponent* aRoot) {
   for (int32_t i = 0; i < aRoot->ComponentCount(); ++i) {
@@ -45,14 +70,17 @@ void TApplication::ProcessMessages() {
 void TApplication::Idle() {
   if (FInIdle) return;
   FInIdle = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FInIdle};
   CheckTimers();
   // While a modal form is up, the forms below it are disabled and not updated.
   std::vector<TCustomForm*> forms;
   if (TCustomForm* top = TopModalForm()) forms.push_back(top);
   else forms = FForms;
   for (TCustomForm* f : forms)
-    if (HasForm(f) && f->Visible() && !f->Destroying()) UpdateFormActions(f);
-  FInIdle = false;
+    if (HasForm(f) && f->Visible() && !f->Destroying()) Dispatch(f, [f] { UpdateFormActions(f); });
 }
 
 void TApplication::CheckTimers() {
@@ -71,6 +99,62 @@ uint32_t TApplication::NextTimerDue() const {
 int32_t TApplication::MessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags) {
   return Platform::MessageBox(aText, aCaption, aFlags);
 }
+
+// ---- the default error report ----------------------------------------------------------------------
+
+bool TApplication::RunDispatch(const TObject* aSender, void (*aCall)(void*), void* aHandler) {
+  // The form is found before the handler runs: the handler may free its sender.
+  const TCustomForm* form = FormOf(aSender);
+  ++FDispatchDepth;
+  try {
+    aCall(aHandler);
+  } catch (...) {
+    --FDispatchDepth;
+    ShowException(form);
+    return false;
+  }
+  --FDispatchDepth;
+  return true;
+}
+
+void TApplication::HandleException(const TObject* aSender) { ShowException(FormOf(aSender)); }
+
+void TApplication::HandleException(const std::exception_ptr& aError, const TCustomForm* aForm) {
+  if (!aError) return;
+  try {
+    std::rethrow_exception(aError);
+  } catch (...) {
+    ShowException(aForm);
+  }
+}
+
+void TApplication::ShowException(const TCustomForm* aForm) {
+  std::u16string text;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text = Platform::FromUtf8(e.what());
+  } catch (...) {
+  }
+  if (text.empty()) text = u"An unexpected error occurred.";
+  if (FShowingError) return;
+  FShowingError = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FShowingError};
+  if (!aForm || !HasForm(aForm) || aForm->Destroying()) aForm = FActiveForm;
+  const std::u16string title = aForm && !aForm->Caption().empty() ? aForm->Caption() : FTitle;
+  // The report runs its own loop: what is dispatched behind the box is new input.
+  TLoopScope scope;
+  Platform::MessageBox(text, title, Platform::MB_OK | Platform::MB_ICONERROR);
+}
+
+TApplication::TLoopScope::TLoopScope(bool aCallerCatches) : FSaved(TheApplication.FDispatchDepth) {
+  TheApplication.FDispatchDepth = aCallerCatches ? 1 : 0;
+}
+
+TApplication::TLoopScope::~TLoopScope() { TheApplication.FDispatchDepth = FSaved; }
 
 std::function<void(TCustomForm&)> TApplication::SetShowModalHandler(std::function<void(TCustomForm&)> aHandler) {
   std::swap(OnShowModal, aHandler);
@@ -177,7 +261,7 @@ bool TTimer::CheckDue(uint32_t aNow) {
   if (aNow - FStart < FInterval) return false;
   FStart = aNow;
   FFiring = true;
-  if (OnTimer) OnTimer(this);
+  if (OnTimer) Application->Dispatch(this, [this] { OnTimer(this); });
   FFiring = false;
   return true;
 }

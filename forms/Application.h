@@ -9,9 +9,11 @@
 // in memory, and text is measured with the headless metrics (Canvas.h).
 // SetBackend installs a window system (forms/qt: Forms::Qt::Install()).
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "forms/Component.h"
@@ -55,6 +57,69 @@ class TApplication : public TObject {
   // UINT32_MAX when no timer is enabled.
   uint32_t NextTimerDue() const;
 
+  // ---- the default error report -------------------------------------------------------------------
+  // Every event and action handler that the forms layer dispatches runs under Dispatch: user input
+  // reaching a control, a menu item or an action (Click, keys, mouse, list input, shortcuts,
+  // focus), the events of showing, activating and closing a form, the idle-time update and
+  // timers; a backend runs every call that its window system makes into the forms layer through
+  // DispatchFromLoop. An error a handler raises ends the whole dispatch (the rest of that input is
+  // not processed, as when code raises past its caller) and is shown by HandleException; the
+  // form stays open with its state. A dispatch inside another one (a handler that clicks a
+  // button) lets the error go on to the outer one. A modal loop starts afresh (TLoopScope), so an
+  // error inside a dialog shown from a handler is reported in that dialog, which stays open.
+  // Returns false when the handler raised.
+  template <class F>
+  bool Dispatch(const TObject* aSender, F&& aHandler) {
+    if (FDispatchDepth > 0) {
+      aHandler();
+      return true;
+    }
+    return RunDispatch(aSender, &Call<std::remove_reference_t<F>>, AsPointer(aHandler));
+  }
+  // Dispatch for a handler with a result: aFailed when it raised.
+  template <class R, class F>
+  R DispatchResult(const TObject* aSender, R aFailed, F&& aHandler) {
+    R result = aFailed;
+    Dispatch(aSender, [&] { result = aHandler(); });
+    return result;
+  }
+  // Dispatch as the outermost one, for a backend's event callbacks: nothing ever escapes, not even
+  // an error of the report itself.
+  template <class F>
+  bool DispatchFromLoop(const TObject* aSender, F&& aHandler) noexcept {
+    TLoopScope scope;
+    try {
+      return Dispatch(aSender, aHandler);
+    } catch (...) {
+      return false;
+    }
+  }
+  // Shows the error being handled (call it from a catch block): one message box titled with the
+  // caption of aSender's form (the active form's, or the application title, when it has none),
+  // with an error icon and the error's message. An error raised while such a box is up (a
+  // handler that fails on every repaint behind it) is not shown again.
+  void HandleException(const TObject* aSender);
+  // The same for an error caught earlier, where no modal loop could run (a
+  // backend's paint callback); aForm as found by FormOf when it was caught.
+  void HandleException(const std::exception_ptr& aError, const TCustomForm* aForm);
+  // The form a handler's sender belongs to (its caption titles the report).
+  static const TCustomForm* FormOf(const TObject* aSender);
+  // Dispatch nesting of the current message loop (0 = no handler is running).
+  int32_t DispatchDepth() const { return FDispatchDepth; }
+  // A new message loop: handlers dispatched while it lives start a new outermost dispatch.
+  // With aCallerCatches, they run as inside one: every error goes on to the code that made
+  // the scope (a backend's paint callback, which reports it once the paint is over).
+  class TLoopScope {
+   public:
+    explicit TLoopScope(bool aCallerCatches = false);
+    ~TLoopScope();
+    TLoopScope(const TLoopScope&) = delete;
+    TLoopScope& operator=(const TLoopScope&) = delete;
+
+   private:
+    int32_t FSaved;
+  };
+
   // ---- dialogs ------------------------------------------------------------------------------------
   // Platform::MessageBox (a backend installs itself as its sink).
   int32_t MessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags);
@@ -90,6 +155,16 @@ class TApplication : public TObject {
   void TimersChanged();
 
  private:
+  template <class F>
+  static void Call(void* aHandler) {
+    (*static_cast<F*>(aHandler))();
+  }
+  template <class F>
+  static void* AsPointer(F& aHandler) {
+    return const_cast<void*>(static_cast<const void*>(&aHandler));
+  }
+  bool RunDispatch(const TObject* aSender, void (*aCall)(void*), void* aHandler);
+  void ShowException(const TCustomForm* aForm);
   std::unique_ptr<IBackend> FBackend;
   std::u16string FTitle, FIcon;
   std::vector<TCustomForm*> FForms;
@@ -98,6 +173,8 @@ class TApplication : public TObject {
   TCustomForm* FActiveForm = nullptr;
   int32_t FModalLevel = 0;
   bool FInIdle = false;
+  int32_t FDispatchDepth = 0;
+  bool FShowingError = false;
 };
 
 extern TApplication* const Application;

@@ -257,34 +257,39 @@ intptr_t TControl::Perform(uint32_t aMsg, intptr_t aWParam, intptr_t aLParam) {
 
 void TControl::WndProc(TMessage&) {}
 
+// Input entry points run under the error report (Application.h).
 void TControl::Click() {
   if (Quiet()) return;
-  if (FAction) FAction->Execute();
-  else if (OnClick) OnClick(this);
+  Application->Dispatch(this, [this] {
+    if (FAction) FAction->Execute();
+    else if (OnClick) OnClick(this);
+  });
 }
 
 void TControl::DblClick() {
-  if (OnDblClick && !Quiet()) OnDblClick(this);
+  if (OnDblClick && !Quiet()) Application->Dispatch(this, [this] { OnDblClick(this); });
 }
 
 void TControl::MouseMove(TShiftState aShift, int32_t aX, int32_t aY) {
-  if (OnMouseMove && !Quiet()) OnMouseMove(this, aShift, aX, aY);
+  if (OnMouseMove && !Quiet()) Application->Dispatch(this, [&] { OnMouseMove(this, aShift, aX, aY); });
 }
 
 void TControl::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) {
-  if (OnMouseDown && !Quiet()) OnMouseDown(this, aButton, aShift, aX, aY);
+  if (OnMouseDown && !Quiet()) Application->Dispatch(this, [&] { OnMouseDown(this, aButton, aShift, aX, aY); });
 }
 
 void TControl::MouseUp(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) {
-  if (OnMouseUp && !Quiet()) OnMouseUp(this, aButton, aShift, aX, aY);
+  if (OnMouseUp && !Quiet()) Application->Dispatch(this, [&] { OnMouseUp(this, aButton, aShift, aX, aY); });
 }
 
 bool TControl::ContextPopup(TPoint aClientPoint) {
   TPopupMenu* menu = FPopupMenu;
   if (!menu) return false;
-  menu->SetPopupComponent(this);
-  TPoint s = ClientToScreen(aClientPoint);
-  menu->Popup(s.X, s.Y);
+  Application->Dispatch(this, [&] {
+    menu->SetPopupComponent(this);
+    TPoint s = ClientToScreen(aClientPoint);
+    menu->Popup(s.X, s.Y);
+  });
   return true;
 }
 
@@ -428,9 +433,10 @@ void TWinControl::Realign() {
   FAligning = false;
 }
 
+// A key whose handler failed counts as used.
 bool TWinControl::KeyDown(uint16_t& aKey, TShiftState aShift) {
   if (OnKeyDown && !Quiet()) {
-    OnKeyDown(this, aKey, aShift);
+    if (!Application->Dispatch(this, [&] { OnKeyDown(this, aKey, aShift); })) return true;
     if (aKey == 0) return true;
   }
   return false;
@@ -438,18 +444,18 @@ bool TWinControl::KeyDown(uint16_t& aKey, TShiftState aShift) {
 
 bool TWinControl::KeyPress(char16_t aChar) {
   if (OnKeyPress && !Quiet()) {
-    OnKeyPress(this, aChar);
+    if (!Application->Dispatch(this, [&] { OnKeyPress(this, aChar); })) return true;
     if (aChar == 0) return true;
   }
   return false;
 }
 
 void TWinControl::DoEnter() {
-  if (OnEnter && !Quiet()) OnEnter(this);
+  if (OnEnter && !Quiet()) Application->Dispatch(this, [this] { OnEnter(this); });
 }
 
 void TWinControl::DoExit() {
-  if (OnExit && !Quiet()) OnExit(this);
+  if (OnExit && !Quiet()) Application->Dispatch(this, [this] { OnExit(this); });
 }
 
 }  // namespace Forms

@@ -388,6 +388,8 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
 
  private:
+  bool TypeChar(char16_t aChar);
+  bool EditKey(uint16_t& aKey, TShiftState aShift);
   bool FReadOnly = false;
   TAlignment FAlignment = taLeftJustify;
   int32_t FMaxLength = 0;
@@ -540,7 +542,8 @@ enum TUDBtnType : uint8_t { btNext, btPrev };
 // Position is clamped to Min..Max when set (changing the range does not move
 // it) and shown in the edit as a decimal number (with the user locale's
 // thousands separator when Thousands). Text typed into the edit sets the
-// position when it is a number.
+// position when it is a number; a number out of range sets the nearest end of
+// the range, and the edit is corrected to show it.
 class TUpDown : public TWinControl {
  public:
   explicit TUpDown(TComponent* aOwner);

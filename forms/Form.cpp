@@ -5,6 +5,8 @@
 
 #include "forms/Actions.h"
 #include "forms/Application.h"
+#include "forms/ListBox.h"
+#include "forms/ListView.h"
 #include "forms/Menus.h"
 
 namespace Forms {
@@ -104,7 +106,9 @@ void TCustomForm::MoveFocus(TWinControl* aNew) {
   }
 }
 
-void TCustomForm::ControlFocused(TWinControl* aControl) { SetActiveControl(aControl); }
+void TCustomForm::ControlFocused(TWinControl* aControl) {
+  Application->Dispatch(aControl, [&] { SetActiveControl(aControl); });
+}
 
 void TCustomForm::ControlRemoved(TControl* aControl) {
   for (TControl* p = FActiveControl; p; p = p->Parent())
@@ -149,10 +153,10 @@ void TCustomForm::SetVisible(bool aVisible) {
     PlaceOnShow();
     FVisible = true;
     Notify(chVisible);
-    if (OnShow && !Quiet()) OnShow(this);
+    if (OnShow && !Quiet()) Application->Dispatch(this, [this] { OnShow(this); });
     if (FVisible) Activate();
   } else {
-    if (OnHide && !Quiet()) OnHide(this);
+    if (OnHide && !Quiet()) Application->Dispatch(this, [this] { OnHide(this); });
     FVisible = false;
     if (Active()) Deactivate();
     Notify(chVisible);
@@ -177,14 +181,14 @@ void TCustomForm::Activate() {
       bool& Flag;
       ~TReset() { Flag = false; }
     } reset{FInActivate};
-    OnActivate(this);
+    Application->Dispatch(this, [this] { OnActivate(this); });
   }
 }
 
 void TCustomForm::Deactivate() {
   if (Application->ActiveForm() != this) return;
   Application->SetActiveForm(nullptr);
-  if (OnDeactivate && !Quiet()) OnDeactivate(this);
+  if (OnDeactivate && !Quiet()) Application->Dispatch(this, [this] { OnDeactivate(this); });
 }
 
 void TCustomForm::SetModalResult(TModalResult aResult) {
@@ -192,20 +196,24 @@ void TCustomForm::SetModalResult(TModalResult aResult) {
   Notify(chModalResult);
 }
 
+// A close whose handler failed is refused: the form stays open with its state.
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery && !Quiet()) OnCloseQuery(this, canClose);
+  if (OnCloseQuery && !Quiet() && !Application->Dispatch(this, [&] { OnCloseQuery(this, canClose); }))
+    return false;
   return canClose;
 }
 
 bool TCustomForm::DoClose() {
   if (!CloseQuery()) return false;
   TCloseAction action = caHide;
-  if (OnClose && !Quiet()) OnClose(this, action);
+  if (OnClose && !Quiet() && !Application->Dispatch(this, [&] { OnClose(this, action); })) return false;
   return action != caNone;
 }
 
 int32_t TCustomForm::ShowModal() {
+  // The dialog's own loop: an error in its handlers is reported in it.
+  TApplication::TLoopScope loop;
   TCustomForm* prev = Application->ActiveForm();
   FModal = true;
   FModalResult = mrNone;
@@ -243,8 +251,11 @@ void TCustomForm::Close() {
   }
   if (FClosing) return;
   FClosing = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FClosing};
   if (DoClose()) SetVisible(false);
-  FClosing = false;
 }
 
 void TCustomForm::AfterConstruction() {
@@ -254,6 +265,12 @@ void TCustomForm::AfterConstruction() {
 // ---- keys ----------------------------------------------------------------------------------------
 
 bool TCustomForm::IsShortCut(uint16_t aKey, TShiftState aShift) {
+  bool used = true;
+  Application->Dispatch(this, [&] { used = RunShortCut(aKey, aShift); });
+  return used;
+}
+
+bool TCustomForm::RunShortCut(uint16_t aKey, TShiftState aShift) {
   TShortCut sc = ShortCut(aKey, aShift);
   if ((sc & 0xFF) == 0) return false;
   if (FMenu)
@@ -312,6 +329,12 @@ bool TCustomForm::RunAccelerator(char16_t aKey) {
 }
 
 bool TCustomForm::KeyDown(uint16_t& aKey, TShiftState aShift) {
+  bool used = true;
+  Application->Dispatch(this, [&] { used = DispatchKey(aKey, aShift); });
+  return used;
+}
+
+bool TCustomForm::DispatchKey(uint16_t& aKey, TShiftState aShift) {
   if (aKey == 0) return true;
   if (IsShortCut(aKey, aShift)) return true;
   if (FKeyPreview && OnKeyDown) {
@@ -327,7 +350,38 @@ bool TCustomForm::KeyDown(uint16_t& aKey, TShiftState aShift) {
 }
 
 bool TCustomForm::DialogKey(uint16_t aKey, TShiftState aShift) {
+  bool used = true;
+  Application->Dispatch(this, [&] { used = RunDialogKey(aKey, aShift); });
+  return used;
+}
+
+namespace {
+
+// Where a context menu opened from the keyboard appears: below the focused
+// row of a list, else at the control's top left.
+TPoint KeyboardPopupPoint(const TWinControl& aControl) {
+  if (const auto* view = dynamic_cast<const TCustomListView*>(&aControl)) {
+    const int32_t row = view->ItemFocused();
+    if (row >= 0 && row >= view->TopItem() && row < view->TopItem() + view->VisibleRowCount()) {
+      const TRect r = view->ItemRect(row);
+      return {r.Left + 8, r.Bottom};
+    }
+  }
+  if (const auto* box = dynamic_cast<const TListBox*>(&aControl)) {
+    const int32_t i = box->ItemIndex();
+    const int32_t bottom = (i - box->TopIndex() + 1) * box->ItemHeight();
+    if (i >= 0 && i >= box->TopIndex() && bottom <= box->ClientHeight()) return {8, bottom};
+  }
+  return {4, 4};
+}
+
+}  // namespace
+
+bool TCustomForm::RunDialogKey(uint16_t aKey, TShiftState aShift) {
   TWinControl* focused = FActiveControl;
+  // The Menu key and Shift+F10 open the focused control's context menu.
+  if ((aKey == VK_APPS && aShift.Empty()) || (aKey == VK_F10 && aShift == TShiftState{ssShift}))
+    if (focused && focused != this && focused->PopupMenu()) return focused->ContextPopup(KeyboardPopupPoint(*focused));
   if (focused && focused != this && focused->WantsKey(aKey, aShift)) {
     uint16_t key = aKey;
     return focused->KeyDown(key, aShift);
@@ -357,8 +411,13 @@ bool TCustomForm::DialogKey(uint16_t aKey, TShiftState aShift) {
 }
 
 bool TCustomForm::KeyPress(char16_t aChar) {
-  if (FActiveControl && FActiveControl != this) return FActiveControl->KeyPress(aChar);
-  return false;
+  bool used = false;
+  Application->Dispatch(this, [&] {
+    used = true;
+    if (FActiveControl && FActiveControl != this) used = FActiveControl->KeyPress(aChar);
+    else used = false;
+  });
+  return used;
 }
 
 // ---- TFrame --------------------------------------------------------------------------------------

@@ -26,7 +26,9 @@
 //    items runs and the key is used;
 // 2. with KeyPreview, the form's OnKeyDown sees the key (clear it to stop);
 // 3. the focused control gets the key (TWinControl::KeyDown);
-// 4. otherwise, unless the focused control wants it (WantsKey): Enter clicks
+// 4. otherwise, unless the focused control wants it (WantsKey): the Menu key
+//    and Shift+F10 open the focused control's context menu (below its
+//    focused row in a list); Enter clicks
 //    the default button (visible and enabled), Esc the cancel button, Tab /
 //    Shift+Tab move the focus in tab order; Alt+letter runs the accelerator:
 //    a label focuses its FocusControl, a button is clicked, a check box is
@@ -122,6 +124,9 @@ class TCustomForm : public TWinControl {
   bool InModalLoop() const { return FModal; }
 
  private:
+  bool RunShortCut(uint16_t aKey, TShiftState aShift);
+  bool DispatchKey(uint16_t& aKey, TShiftState aShift);
+  bool RunDialogKey(uint16_t aKey, TShiftState aShift);
   void MoveFocus(TWinControl* aNew);
   void PlaceOnShow();
   bool DoClose();  // CloseQuery + OnClose + hide; false when refused

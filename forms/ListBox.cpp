@@ -258,69 +258,77 @@ void TListBox::MoveCaret(int32_t aIndex, TShiftState aShift) {
 }
 
 void TListBox::ClickItem(int32_t aIndex, TShiftState aShift) {
-  if (Quiet()) return;
-  if (aIndex < 0 || aIndex >= Count()) return;
-  if (FMultiSelect && (aShift.Contains(ssCtrl) || !FExtendedSelect) && !aShift.Contains(ssShift)) {
-    SetSelectedRaw(aIndex, !Selected(aIndex));
-    NotifyBox(chSelection);
-    SetItemIndex(aIndex);
-  } else {
-    MoveCaret(aIndex, aShift - ssCtrl);
-  }
-  if (OnClick && !Quiet()) OnClick(this);
+  Application->Dispatch(this, [&] {
+    if (Quiet()) return;
+    if (aIndex < 0 || aIndex >= Count()) return;
+    if (FMultiSelect && (aShift.Contains(ssCtrl) || !FExtendedSelect) && !aShift.Contains(ssShift)) {
+      SetSelectedRaw(aIndex, !Selected(aIndex));
+      NotifyBox(chSelection);
+      SetItemIndex(aIndex);
+    } else {
+      MoveCaret(aIndex, aShift - ssCtrl);
+    }
+    if (OnClick && !Quiet()) OnClick(this);
+  });
 }
 
 void TListBox::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) {
-  TControl::MouseDown(aButton, aShift, aX, aY);
-  if (aButton == mbLeft) ClickItem(ItemAt(aX, aY), aShift);
+  Application->Dispatch(this, [&] {
+    TControl::MouseDown(aButton, aShift, aX, aY);
+    if (aButton == mbLeft) ClickItem(ItemAt(aX, aY), aShift);
+  });
 }
 
 bool TListBox::KeyDown(uint16_t& aKey, TShiftState aShift) {
-  if (TWinControl::KeyDown(aKey, aShift)) return true;
-  int32_t n = Count(), c = FItemIndex;
-  int32_t page = std::max(VisibleCount() - 1, 1);
-  auto go = [&](int32_t i) {
-    if (n == 0) return;
-    MoveCaret(i, aShift);
-    if (OnClick && !Quiet()) OnClick(this);
-  };
-  switch (aKey) {
-    case VK_UP: go(c < 0 ? 0 : c - 1); return true;
-    case VK_DOWN: go(c < 0 ? 0 : c + 1); return true;
-    case VK_HOME: go(0); return true;
-    case VK_END: go(n - 1); return true;
-    case VK_PRIOR: go(c < 0 ? 0 : c - page); return true;
-    case VK_NEXT: go(c < 0 ? 0 : c + page); return true;
-    case VK_LEFT: case VK_RIGHT: return true;
-    case VK_SPACE:
-      if (c >= 0 && FMultiSelect) {
-        SetSelectedRaw(c, aShift.Contains(ssCtrl) || !FExtendedSelect ? !Selected(c) : true);
-        NotifyBox(chSelection);
-        if (OnClick && !Quiet()) OnClick(this);
-      }
-      return true;
-    default: return false;
-  }
+  return Application->DispatchResult(this, true, [&]() -> bool {
+    if (TWinControl::KeyDown(aKey, aShift)) return true;
+    int32_t n = Count(), c = FItemIndex;
+    int32_t page = std::max(VisibleCount() - 1, 1);
+    auto go = [&](int32_t i) {
+      if (n == 0) return;
+      MoveCaret(i, aShift);
+      if (OnClick && !Quiet()) OnClick(this);
+    };
+    switch (aKey) {
+      case VK_UP: go(c < 0 ? 0 : c - 1); return true;
+      case VK_DOWN: go(c < 0 ? 0 : c + 1); return true;
+      case VK_HOME: go(0); return true;
+      case VK_END: go(n - 1); return true;
+      case VK_PRIOR: go(c < 0 ? 0 : c - page); return true;
+      case VK_NEXT: go(c < 0 ? 0 : c + page); return true;
+      case VK_LEFT: case VK_RIGHT: return true;
+      case VK_SPACE:
+        if (c >= 0 && FMultiSelect) {
+          SetSelectedRaw(c, aShift.Contains(ssCtrl) || !FExtendedSelect ? !Selected(c) : true);
+          NotifyBox(chSelection);
+          if (OnClick && !Quiet()) OnClick(this);
+        }
+        return true;
+      default: return false;
+    }
+  });
 }
 
 bool TListBox::KeyPress(char16_t aChar) {
-  if (TWinControl::KeyPress(aChar)) return true;
-  if (aChar < 0x20 || aChar == u' ') return false;
-  uint32_t now = Platform::GetTickCount();
-  if (FSearch.empty() || now - FSearchTick > 1000) FSearch.clear();
-  FSearch += aChar;
-  FSearchTick = now;
-  int32_t n = Count();
-  for (int32_t k = 0; k < n; ++k) {
-    int32_t i = (std::max(FItemIndex, 0) + k) % n;
-    const std::u16string& t = FStrings.Strings(i);
-    if (t.size() >= FSearch.size() && Platform::CompareTextUser(t.substr(0, FSearch.size()), FSearch) == 0) {
-      MoveCaret(i, {});
-      if (OnClick && !Quiet()) OnClick(this);
-      break;
+  return Application->DispatchResult(this, true, [&]() -> bool {
+    if (TWinControl::KeyPress(aChar)) return true;
+    if (aChar < 0x20 || aChar == u' ') return false;
+    uint32_t now = Platform::GetTickCount();
+    if (FSearch.empty() || now - FSearchTick > 1000) FSearch.clear();
+    FSearch += aChar;
+    FSearchTick = now;
+    int32_t n = Count();
+    for (int32_t k = 0; k < n; ++k) {
+      int32_t i = (std::max(FItemIndex, 0) + k) % n;
+      const std::u16string& t = FStrings.Strings(i);
+      if (t.size() >= FSearch.size() && Platform::CompareTextUser(t.substr(0, FSearch.size()), FSearch) == 0) {
+        MoveCaret(i, {});
+        if (OnClick && !Quiet()) OnClick(this);
+        break;
+      }
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 bool TListBox::WantsKey(uint16_t aKey, TShiftState) const {

@@ -480,59 +480,61 @@ TCustomDrawState TCustomListView::RowState(int32_t aIndex) const {
 }
 
 void TCustomListView::PaintRow(TCanvas& aCanvas, int32_t aIndex) {
-  if (aIndex < 0 || aIndex >= ItemCount()) return;
-  struct TPainting {
-    TCanvas*& Slot;
-    TCanvas* Old;
-    ~TPainting() { Slot = Old; }
-  } painting{FPaintCanvas, FPaintCanvas};
-  FPaintCanvas = &aCanvas;
-  TListItem local;
-  TListItem* item;
-  if (FOwnerData) {
-    local.FView = this;
-    local.FIndex = aIndex;
-    if (OnData && !Quiet()) OnData(this, &local);
-    item = &local;
-  } else {
-    item = FItems[static_cast<size_t>(aIndex)].get();
-  }
-  TCustomDrawState state = RowState(aIndex);
-  aCanvas.Font().Assign(FFont);
-  if (state.Contains(cdsSelected)) {
-    bool focused = Focused();
-    aCanvas.Brush().SetColor(focused ? clHighlight : clBtnFace);
-    aCanvas.Font().SetColor(focused ? clHighlightText : clWindowText);
-  } else {
-    aCanvas.Brush().SetColor(FColor);
-  }
-  bool defaultDraw = true;
-  if (OnCustomDrawItem && !Quiet()) OnCustomDrawItem(this, item, state, defaultDraw);
-  if (!defaultDraw) return;
-  TRect row = ItemRect(aIndex);
-  int32_t columns = std::max(ColumnCount(), 1);
-  for (int32_t c = 0; c < columns; ++c) {
-    bool dd = true;
-    if (OnCustomDrawSubItem && !Quiet()) OnCustomDrawSubItem(this, item, c, state, dd);
-    if (!dd) continue;
-    TRect r = ColumnCount() > 0 ? SubItemRect(aIndex, c) : row;
-    if (c == 0 && FCheckboxes) {
-      TRect box = Rect(r.Left + 2, r.Top + (r.Height() - 13) / 2, r.Left + 15, r.Top + (r.Height() - 13) / 2 + 13);
-      aCanvas.DrawCheck(box, item->Checked());
-      r.Left += CheckWidth;
+  Application->Dispatch(this, [&] {
+    if (aIndex < 0 || aIndex >= ItemCount()) return;
+    struct TPainting {
+      TCanvas*& Slot;
+      TCanvas* Old;
+      ~TPainting() { Slot = Old; }
+    } painting{FPaintCanvas, FPaintCanvas};
+    FPaintCanvas = &aCanvas;
+    TListItem local;
+    TListItem* item;
+    if (FOwnerData) {
+      local.FView = this;
+      local.FIndex = aIndex;
+      if (OnData && !Quiet()) OnData(this, &local);
+      item = &local;
+    } else {
+      item = FItems[static_cast<size_t>(aIndex)].get();
     }
-    aCanvas.FillRect(r);
-    std::u16string text = c == 0 ? item->Caption()
-                                 : (static_cast<size_t>(c - 1) < item->SubItems().size() ? item->SubItems()[static_cast<size_t>(c - 1)]
-                                                                                          : std::u16string());
-    TTextFormat fmt{tfSingleLine, tfNoPrefix, tfEndEllipsis, tfVerticalCenter};
-    TAlignment a = ColumnCount() > 0 ? FColumns[static_cast<size_t>(c)]->Alignment() : taLeftJustify;
-    if (a == taRightJustify) fmt.Include(tfRight);
-    else if (a == taCenter) fmt.Include(tfCenter);
-    TRect tr = Rect(r.Left + 2, r.Top, r.Right - 2, r.Bottom);
-    aCanvas.TextRect(tr, text, fmt);
-  }
-  if (state.Contains(cdsFocused)) aCanvas.FrameRect(row);
+    TCustomDrawState state = RowState(aIndex);
+    aCanvas.Font().Assign(FFont);
+    if (state.Contains(cdsSelected)) {
+      bool focused = Focused();
+      aCanvas.Brush().SetColor(focused ? clHighlight : clBtnFace);
+      aCanvas.Font().SetColor(focused ? clHighlightText : clWindowText);
+    } else {
+      aCanvas.Brush().SetColor(FColor);
+    }
+    bool defaultDraw = true;
+    if (OnCustomDrawItem && !Quiet()) OnCustomDrawItem(this, item, state, defaultDraw);
+    if (!defaultDraw) return;
+    TRect row = ItemRect(aIndex);
+    int32_t columns = std::max(ColumnCount(), 1);
+    for (int32_t c = 0; c < columns; ++c) {
+      bool dd = true;
+      if (OnCustomDrawSubItem && !Quiet()) OnCustomDrawSubItem(this, item, c, state, dd);
+      if (!dd) continue;
+      TRect r = ColumnCount() > 0 ? SubItemRect(aIndex, c) : row;
+      if (c == 0 && FCheckboxes) {
+        TRect box = Rect(r.Left + 2, r.Top + (r.Height() - 13) / 2, r.Left + 15, r.Top + (r.Height() - 13) / 2 + 13);
+        aCanvas.DrawCheck(box, item->Checked());
+        r.Left += CheckWidth;
+      }
+      aCanvas.FillRect(r);
+      std::u16string text = c == 0 ? item->Caption()
+                                   : (static_cast<size_t>(c - 1) < item->SubItems().size() ? item->SubItems()[static_cast<size_t>(c - 1)]
+                                                                                            : std::u16string());
+      TTextFormat fmt{tfSingleLine, tfNoPrefix, tfEndEllipsis, tfVerticalCenter};
+      TAlignment a = ColumnCount() > 0 ? FColumns[static_cast<size_t>(c)]->Alignment() : taLeftJustify;
+      if (a == taRightJustify) fmt.Include(tfRight);
+      else if (a == taCenter) fmt.Include(tfCenter);
+      TRect tr = Rect(r.Left + 2, r.Top, r.Right - 2, r.Bottom);
+      aCanvas.TextRect(tr, text, fmt);
+    }
+    if (state.Contains(cdsFocused)) aCanvas.FrameRect(row);
+  });
 }
 
 void TCustomListView::Paint(TCanvas& aCanvas) {
@@ -574,72 +576,84 @@ void TCustomListView::MoveFocus(int32_t aIndex, TShiftState aShift) {
 }
 
 void TCustomListView::ClickRow(int32_t aIndex, TShiftState aShift) {
-  if (Quiet()) return;
-  if (aIndex < 0 || aIndex >= ItemCount()) {
-    if (!aShift.Contains(ssCtrl) && !aShift.Contains(ssShift)) ClearSelection();
-    return;
-  }
-  if (aShift.Contains(ssCtrl) && FMultiSelect && !aShift.Contains(ssShift)) {
-    SetSelectedRaw(aIndex, !Selected(aIndex));
-    NotifyView(chSelection);
-    SetItemFocused(aIndex);
-    MakeVisible(aIndex);
-    return;
-  }
-  MoveFocus(aIndex, aShift - ssCtrl);
+  Application->Dispatch(this, [&] {
+    if (Quiet()) return;
+    if (aIndex < 0 || aIndex >= ItemCount()) {
+      if (!aShift.Contains(ssCtrl) && !aShift.Contains(ssShift)) ClearSelection();
+      return;
+    }
+    if (aShift.Contains(ssCtrl) && FMultiSelect && !aShift.Contains(ssShift)) {
+      SetSelectedRaw(aIndex, !Selected(aIndex));
+      NotifyView(chSelection);
+      SetItemFocused(aIndex);
+      MakeVisible(aIndex);
+      return;
+    }
+    MoveFocus(aIndex, aShift - ssCtrl);
+  });
 }
 
 void TCustomListView::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) {
-  TControl::MouseDown(aButton, aShift, aX, aY);
-  if (Quiet()) return;
-  int32_t row = ItemAt(aX, aY);
-  if (aButton == mbLeft) {
-    if (row >= 0 && FCheckboxes && aX >= ColumnLeft(0) && aX < ColumnLeft(0) + CheckWidth) {
-      SetChecked(row, !Checked(row));
-      if (OnItemChecked && !Quiet()) OnItemChecked(this, Item(row));
+  Application->Dispatch(this, [&] {
+    TControl::MouseDown(aButton, aShift, aX, aY);
+    if (Quiet()) return;
+    int32_t row = ItemAt(aX, aY);
+    if (aButton == mbLeft) {
+      if (row >= 0 && FCheckboxes && aX >= ColumnLeft(0) && aX < ColumnLeft(0) + CheckWidth) {
+        SetChecked(row, !Checked(row));
+        if (OnItemChecked && !Quiet()) OnItemChecked(this, Item(row));
+      }
+      ClickRow(row, aShift);
+    } else if (aButton == mbRight && row >= 0 && !Selected(row)) {
+      ClickRow(row, {});
     }
-    ClickRow(row, aShift);
-  } else if (aButton == mbRight && row >= 0 && !Selected(row)) {
-    ClickRow(row, {});
-  }
+  });
 }
 
 void TCustomListView::ColumnClick(int32_t aColumn) {
-  if (aColumn < 0 || aColumn >= ColumnCount() || Quiet()) return;
-  if (OnColumnClick) OnColumnClick(this, Columns(aColumn));
+  Application->Dispatch(this, [&] {
+    if (aColumn < 0 || aColumn >= ColumnCount() || Quiet()) return;
+    if (OnColumnClick) OnColumnClick(this, Columns(aColumn));
+  });
 }
 
 void TCustomListView::UserResizedColumn(int32_t aColumn, int32_t aWidth) {
-  if (aColumn < 0 || aColumn >= ColumnCount()) return;
-  Columns(aColumn)->SetWidth(aWidth);
-  TNMHdr hdr{HeaderHandle(), 0, HDN_ENDTRACKW};
-  Perform(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
+  Application->Dispatch(this, [&] {
+    if (aColumn < 0 || aColumn >= ColumnCount()) return;
+    Columns(aColumn)->SetWidth(aWidth);
+    TNMHdr hdr{HeaderHandle(), 0, HDN_ENDTRACKW};
+    Perform(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
+  });
 }
 
 void TCustomListView::DividerDoubleClick(int32_t aColumn) {
-  if (aColumn < 0 || aColumn >= ColumnCount()) return;
-  TListColumn* col = Columns(aColumn);
-  int32_t w = TextWidthOf(FFont, col->Caption());
-  int32_t last = std::min(ItemCount(), FTopItem + VisibleRowCount() + 1);
-  for (int32_t i = FTopItem; i < last; ++i) {
-    TListItem* it = Item(i);
-    if (!it) continue;
-    const std::u16string& t = aColumn == 0 ? it->Caption()
-                              : static_cast<size_t>(aColumn - 1) < it->SubItems().size() ? it->SubItems()[static_cast<size_t>(aColumn - 1)]
-                                                                                       : it->Caption();
-    if (aColumn == 0 || static_cast<size_t>(aColumn - 1) < it->SubItems().size()) w = std::max(w, TextWidthOf(FFont, t));
-  }
-  col->SetWidth(w + 12);
-  TNMHdr hdr{HeaderHandle(), 0, HDN_DIVIDERDBLCLICKW};
-  Perform(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
+  Application->Dispatch(this, [&] {
+    if (aColumn < 0 || aColumn >= ColumnCount()) return;
+    TListColumn* col = Columns(aColumn);
+    int32_t w = TextWidthOf(FFont, col->Caption());
+    int32_t last = std::min(ItemCount(), FTopItem + VisibleRowCount() + 1);
+    for (int32_t i = FTopItem; i < last; ++i) {
+      TListItem* it = Item(i);
+      if (!it) continue;
+      const std::u16string& t = aColumn == 0 ? it->Caption()
+                                : static_cast<size_t>(aColumn - 1) < it->SubItems().size() ? it->SubItems()[static_cast<size_t>(aColumn - 1)]
+                                                                                         : it->Caption();
+      if (aColumn == 0 || static_cast<size_t>(aColumn - 1) < it->SubItems().size()) w = std::max(w, TextWidthOf(FFont, t));
+    }
+    col->SetWidth(w + 12);
+    TNMHdr hdr{HeaderHandle(), 0, HDN_DIVIDERDBLCLICKW};
+    Perform(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
+  });
 }
 
 std::u16string TCustomListView::InfoTip(int32_t aIndex) {
-  TListItem* item = Item(aIndex);
-  if (!item || Quiet()) return {};
-  std::u16string tip;
-  if (OnInfoTip) OnInfoTip(this, item, tip);
-  return tip;
+  return Application->DispatchResult(this, std::u16string(), [&]() -> std::u16string {
+    TListItem* item = Item(aIndex);
+    if (!item || Quiet()) return {};
+    std::u16string tip;
+    if (OnInfoTip) OnInfoTip(this, item, tip);
+    return tip;
+  });
 }
 
 int32_t TCustomListView::FindCaption(const std::u16string& aText, bool aPartial, int32_t aStart) {
@@ -661,50 +675,56 @@ int32_t TCustomListView::FindCaption(const std::u16string& aText, bool aPartial,
 }
 
 int32_t TCustomListView::TypeAhead(char16_t aChar) {
-  uint32_t now = Platform::GetTickCount();
-  if (FSearch.empty() || now - FSearchTick > TypeAheadPause) FSearch.clear();
-  FSearch += aChar;
-  FSearchTick = now;
-  int32_t found = FindCaption(FSearch, true, std::max(FFocused, 0));
-  if (found < 0) return -1;
-  MoveFocus(found, {});
-  return found;
+  return Application->DispatchResult(this, int32_t{-1}, [&]() -> int32_t {
+    uint32_t now = Platform::GetTickCount();
+    if (FSearch.empty() || now - FSearchTick > TypeAheadPause) FSearch.clear();
+    FSearch += aChar;
+    FSearchTick = now;
+    int32_t found = FindCaption(FSearch, true, std::max(FFocused, 0));
+    if (found < 0) return -1;
+    MoveFocus(found, {});
+    return found;
+  });
 }
 
 bool TCustomListView::KeyDown(uint16_t& aKey, TShiftState aShift) {
-  if (TWinControl::KeyDown(aKey, aShift)) return true;
-  int32_t n = ItemCount();
-  int32_t page = std::max(VisibleRowCount() - 1, 1);
-  int32_t f = FFocused;
-  switch (aKey) {
-    case VK_UP: if (n) MoveFocus(f < 0 ? 0 : f - 1, aShift); return true;
-    case VK_DOWN: if (n) MoveFocus(f < 0 ? 0 : f + 1, aShift); return true;
-    case VK_HOME: if (n) MoveFocus(0, aShift); return true;
-    case VK_END: if (n) MoveFocus(n - 1, aShift); return true;
-    case VK_PRIOR: if (n) MoveFocus(f < 0 ? 0 : f - page, aShift); return true;
-    case VK_NEXT: if (n) MoveFocus(f < 0 ? 0 : f + page, aShift); return true;
-    case VK_LEFT: case VK_RIGHT: return true;
-    case VK_SPACE:
-      if (f < 0) return true;
-      if (FCheckboxes && !aShift.Contains(ssCtrl)) {
-        SetChecked(f, !Checked(f));
-        if (OnItemChecked && !Quiet()) OnItemChecked(this, Item(f));
-      } else if (aShift.Contains(ssCtrl) && FMultiSelect) {
-        SetSelectedRaw(f, !Selected(f));
-        NotifyView(chSelection);
-      } else {
-        MoveFocus(f, {});
-      }
-      return true;
-    default: return false;
-  }
+  return Application->DispatchResult(this, true, [&]() -> bool {
+    if (TWinControl::KeyDown(aKey, aShift)) return true;
+    int32_t n = ItemCount();
+    int32_t page = std::max(VisibleRowCount() - 1, 1);
+    int32_t f = FFocused;
+    switch (aKey) {
+      case VK_UP: if (n) MoveFocus(f < 0 ? 0 : f - 1, aShift); return true;
+      case VK_DOWN: if (n) MoveFocus(f < 0 ? 0 : f + 1, aShift); return true;
+      case VK_HOME: if (n) MoveFocus(0, aShift); return true;
+      case VK_END: if (n) MoveFocus(n - 1, aShift); return true;
+      case VK_PRIOR: if (n) MoveFocus(f < 0 ? 0 : f - page, aShift); return true;
+      case VK_NEXT: if (n) MoveFocus(f < 0 ? 0 : f + page, aShift); return true;
+      case VK_LEFT: case VK_RIGHT: return true;
+      case VK_SPACE:
+        if (f < 0) return true;
+        if (FCheckboxes && !aShift.Contains(ssCtrl)) {
+          SetChecked(f, !Checked(f));
+          if (OnItemChecked && !Quiet()) OnItemChecked(this, Item(f));
+        } else if (aShift.Contains(ssCtrl) && FMultiSelect) {
+          SetSelectedRaw(f, !Selected(f));
+          NotifyView(chSelection);
+        } else {
+          MoveFocus(f, {});
+        }
+        return true;
+      default: return false;
+    }
+  });
 }
 
 bool TCustomListView::KeyPress(char16_t aChar) {
-  if (TWinControl::KeyPress(aChar)) return true;
-  if (aChar < 0x20 || aChar == u' ') return false;
-  TypeAhead(aChar);
-  return true;
+  return Application->DispatchResult(this, true, [&]() -> bool {
+    if (TWinControl::KeyPress(aChar)) return true;
+    if (aChar < 0x20 || aChar == u' ') return false;
+    TypeAhead(aChar);
+    return true;
+  });
 }
 
 bool TCustomListView::WantsKey(uint16_t aKey, TShiftState) const {

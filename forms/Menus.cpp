@@ -143,9 +143,11 @@ TMenuItem* TMenuItem::Find(std::u16string_view aName) const {
 }
 
 void TMenuItem::Click() {
-  if (Destroying()) return;
-  if (FAction) FAction->Execute();
-  else if (OnClick) OnClick(this);
+  Application->Dispatch(this, [&] {
+    if (Destroying()) return;
+    if (FAction) FAction->Execute();
+    else if (OnClick) OnClick(this);
+  });
 }
 
 // ---- TMenu ---------------------------------------------------------------------------------------
@@ -199,15 +201,17 @@ TMenuItem* TMenu::FindShortCut(TShortCut aShortCut) const {
 TPopupMenu::TPopupMenu(TComponent* aOwner) : TMenu(aOwner) {}
 
 TMenuItem* TPopupMenu::Popup(int32_t aX, int32_t aY) {
-  if (OnPopup) OnPopup(this);
-  TMenuItem* chosen = nullptr;
-  if (IBackend* b = Application->Backend()) chosen = b->Popup(*this, {aX, aY});
-  else if (Application->OnPopupMenu) chosen = Application->OnPopupMenu(*this, {aX, aY});
-  if (chosen && chosen->Enabled() && chosen->Visible() && !chosen->IsLine() && chosen->Count() == 0) {
-    chosen->Click();
-    return chosen;
-  }
-  return nullptr;
+  return Application->DispatchResult(this, static_cast<TMenuItem*>(nullptr), [&]() -> TMenuItem* {
+    if (OnPopup) OnPopup(this);
+    TMenuItem* chosen = nullptr;
+    if (IBackend* b = Application->Backend()) chosen = b->Popup(*this, {aX, aY});
+    else if (Application->OnPopupMenu) chosen = Application->OnPopupMenu(*this, {aX, aY});
+    if (chosen && chosen->Enabled() && chosen->Visible() && !chosen->IsLine() && chosen->Count() == 0) {
+      chosen->Click();
+      return chosen;
+    }
+    return nullptr;
+  });
 }
 
 }  // namespace Forms

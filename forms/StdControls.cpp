@@ -64,18 +64,28 @@ TButton::TButton(TComponent* aOwner) : TWinControl(aOwner) {
 
 void TButton::Click() {
   if (Quiet()) return;
-  if (FModalResult != mrNone)
-    if (TCustomForm* f = ParentForm()) f->SetModalResult(FModalResult);
-  TControl::Click();
+  Application->Dispatch(this, [this] {
+    TCustomForm* form = FModalResult != mrNone ? ParentForm() : nullptr;
+    const TModalResult before = form ? form->ModalResult() : mrNone;
+    if (form) form->SetModalResult(FModalResult);
+    try {
+      TControl::Click();
+    } catch (...) {
+      // The click did not happen: the dialog stays open.
+      if (Application->HasForm(form) && !form->Destroying()) form->SetModalResult(before);
+      throw;
+    }
+  });
 }
 
 bool TButton::KeyDown(uint16_t& aKey, TShiftState aShift) {
-  if (TWinControl::KeyDown(aKey, aShift)) return true;
-  if ((aKey == VK_SPACE || aKey == VK_RETURN) && aShift.Empty()) {
-    Click();
-    return true;
-  }
-  return false;
+  bool used = true;
+  Application->Dispatch(this, [&] {
+    if (TWinControl::KeyDown(aKey, aShift)) return;
+    if ((aKey == VK_SPACE || aKey == VK_RETURN) && aShift.Empty()) Click();
+    else used = false;
+  });
+  return used;
 }
 
 bool TButton::WantsKey(uint16_t aKey, TShiftState aShift) const {
@@ -115,6 +125,12 @@ void TEdit::SetSel(int32_t aStart, int32_t aLength) {
 }
 
 bool TEdit::KeyPress(char16_t aChar) {
+  bool used = true;
+  Application->Dispatch(this, [&] { used = TypeChar(aChar); });
+  return used;
+}
+
+bool TEdit::TypeChar(char16_t aChar) {
   if (TWinControl::KeyPress(aChar)) return true;
   if (FReadOnly) return aChar >= 0x20;
   std::u16string t = FText;
@@ -138,6 +154,12 @@ bool TEdit::KeyPress(char16_t aChar) {
 }
 
 bool TEdit::KeyDown(uint16_t& aKey, TShiftState aShift) {
+  bool used = true;
+  Application->Dispatch(this, [&] { used = EditKey(aKey, aShift); });
+  return used;
+}
+
+bool TEdit::EditKey(uint16_t& aKey, TShiftState aShift) {
   if (TWinControl::KeyDown(aKey, aShift)) return true;
   int32_t n = static_cast<int32_t>(FText.size());
   switch (aKey) {
@@ -189,10 +211,12 @@ void TCheckBox::SetState(TCheckBoxState aState) {
 
 void TCheckBox::Click() {
   if (Quiet()) return;
-  if (FAllowGrayed)
-    SetState(FState == cbUnchecked ? cbChecked : FState == cbChecked ? cbGrayed : cbUnchecked);
-  else
-    SetChecked(!Checked());
+  Application->Dispatch(this, [this] {
+    if (FAllowGrayed)
+      SetState(FState == cbUnchecked ? cbChecked : FState == cbChecked ? cbGrayed : cbUnchecked);
+    else
+      SetChecked(!Checked());
+  });
 }
 
 bool TCheckBox::KeyDown(uint16_t& aKey, TShiftState aShift) {
@@ -244,7 +268,7 @@ int32_t TSplitter::DragBy(int32_t aDelta) {
   if (wanted != old) {
     if (vertical) c->SetHeight(wanted);
     else c->SetWidth(wanted);
-    if (OnMoved && !Quiet()) OnMoved(this);
+    if (OnMoved && !Quiet()) Application->Dispatch(this, [this] { OnMoved(this); });
   }
   return vertical ? c->Height() : c->Width();
 }
@@ -353,15 +377,17 @@ void TUpDown::SetPosition(int32_t v) {
 
 void TUpDown::ClickButton(TUDBtnType aButton) {
   if (Quiet()) return;
-  bool allow = true;
-  if (OnChanging) OnChanging(this, allow);
-  if (!allow) return;
-  int32_t lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
-  int32_t v = FPosition + (aButton == btNext ? FIncrement : -FIncrement);
-  if (v > hi) v = FWrap ? lo : hi;
-  if (v < lo) v = FWrap ? hi : lo;
-  SetPosition(v);
-  if (OnClick && !Quiet()) OnClick(this, aButton);
+  Application->Dispatch(this, [&] {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return;
+    int32_t lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
+    int32_t v = FPosition + (aButton == btNext ? FIncrement : -FIncrement);
+    if (v > hi) v = FWrap ? lo : hi;
+    if (v < lo) v = FWrap ? hi : lo;
+    SetPosition(v);
+    if (OnClick && !Quiet()) OnClick(this, aButton);
+  });
 }
 
 void TUpDown::UpdateAssociate() {
@@ -384,16 +410,20 @@ void TUpDown::AssociateTextChanged() {
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
     if (i == 0 && c == u'-') { neg = true; continue; }
-    if (c >= u'0' && c <= u'9') { v = v * 10 + (c - u'0'); any = true; if (v > INT_MAX) return; continue; }
+    if (c >= u'0' && c <= u'9') { v = std::min(v * 10 + (c - u'0'), 1LL + INT_MAX); any = true; continue; }
     if (!sep.empty() && t.compare(i, sep.size(), sep) == 0) { i += sep.size() - 1; continue; }
     return;  // not a number: the position stays
   }
   if (!any) return;
-  int32_t p = static_cast<int32_t>(neg ? -v : v);
-  p = std::clamp(p, std::min(FMin, FMax), std::max(FMin, FMax));
-  if (p == FPosition) return;
+  const long long typed = neg ? -v : v;
+  const int32_t p = static_cast<int32_t>(
+      std::clamp<long long>(typed, std::min(FMin, FMax), std::max(FMin, FMax)));
+  const bool changed = p != FPosition;
   FPosition = p;
-  Notify(chPosition);
+  // A number out of range is corrected in the edit too, so that the edit
+  // always shows the position.
+  if (p != typed) UpdateAssociate();
+  if (changed) Notify(chPosition);
 }
 
 // ---- TRichEdit -----------------------------------------------------------------------------------

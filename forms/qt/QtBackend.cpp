@@ -60,6 +60,16 @@ void FillMenu(QMenu* aMenu, TMenuItem* aItems) {
   }
 }
 
+void ReportLater(const std::exception_ptr& aError, const TObject* aSender) {
+  try {
+    const TCustomForm* form = TApplication::FormOf(aSender);
+    QTimer::singleShot(0, qApp, [aError, form] {
+      FromQt(nullptr, [&] { Forms::Application->HandleException(aError, form); });
+    });
+  } catch (...) {
+  }
+}
+
 TMenuItem* MenuItemOf(QAction* aAction, TMenuItem* aRoot) {
   if (!aAction || !aRoot) return nullptr;
   auto* item = static_cast<TMenuItem*>(aAction->data().value<void*>());
@@ -120,7 +130,7 @@ class TShortcutFilter : public QObject {
     auto* k = static_cast<QKeyEvent*>(aEvent);
     uint16_t vk;
     if (!KeyToVK(k->key(), vk)) return false;
-    return form->IsShortCut(vk, ShiftOf(k->modifiers()));
+    return FromQt(form, true, [&] { return form->IsShortCut(vk, ShiftOf(k->modifiers())); });
   }
 };
 
@@ -129,11 +139,12 @@ class TQtBackend : public IBackend {
   TQtBackend() {
     FTimer->setSingleShot(true);
     QObject::connect(FTimer, &QTimer::timeout, FContext, [this] {
-      Forms::Application->CheckTimers();
-      TimersChanged();
+      FromQt(nullptr, [] { Forms::Application->CheckTimers(); });
+      FromQt(nullptr, [this] { TimersChanged(); });
     });
     if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
-      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, FContext, [] { Forms::Application->Idle(); });
+      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, FContext,
+                       [] { FromQt(nullptr, [] { Forms::Application->Idle(); }); });
     qApp->installEventFilter(FShortcuts);
   }
   ~TQtBackend() override {

@@ -50,6 +50,37 @@ class TQtCanvas : public TCanvas {
   QWidget* FWidget;
 };
 
+// Every call that Qt makes into the forms layer (event handlers of widgets,
+// signal connections, model and paint callbacks) goes through FromQt: an error
+// it raises is shown by the forms layer's error report (Application.h), and
+// nothing ever crosses Qt, whose event loop cannot carry exceptions. The
+// variant with a result returns aFailed when the call raised.
+template <class F>
+void FromQt(const TObject* aSender, F&& aCall) noexcept {
+  Forms::Application->DispatchFromLoop(aSender, aCall);
+}
+template <class R, class F>
+R FromQt(const TObject* aSender, R aFailed, F&& aCall) noexcept {
+  R result = aFailed;
+  Forms::Application->DispatchFromLoop(aSender, [&] { result = aCall(); });
+  return result;
+}
+
+// FromQt for the callbacks of painting (row drawing and the model's data
+// requests): no modal loop may run inside a paint, so an error is shown by the
+// report once the event loop is back.
+void ReportLater(const std::exception_ptr& aError, const TObject* aSender);
+template <class R, class F>
+R FromQtPainting(const TObject* aSender, R aFailed, F&& aCall) noexcept {
+  try {
+    TApplication::TLoopScope scope(true);
+    return aCall();
+  } catch (...) {
+    ReportLater(std::current_exception(), aSender);
+  }
+  return aFailed;
+}
+
 class TPeer;
 
 // Forwards the events of a widget to its peer.
@@ -97,6 +128,9 @@ class TPeer : public IControlPeer {
 };
 
 TPeer* PeerOf(const TControl& aControl);
+// A context menu event that a key made: the forms layer opens the menu for the
+// Menu key and Shift+F10 itself (TCustomForm::DialogKey), so peers drop these.
+bool IsKeyboardMenu(QEvent* aContextMenuEvent);
 // True while the application object is being destroyed: widgets go at once.
 extern bool ShuttingDown;
 // Deletes at once the widgets of destroyed peers that still wait for the

@@ -32,6 +32,9 @@ class TListModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : std::max(1, View.ColumnCount());
   }
   QVariant data(const QModelIndex& index, int role) const override {
+    return FromQtPainting(&View, QVariant(), [&] { return Data(index, role); });
+  }
+  QVariant Data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == ::Qt::DisplayRole) {
       TListItem* item = View.Item(index.row());
@@ -79,6 +82,7 @@ class TListViewWidget : public QTreeView {
   void keyPressEvent(QKeyEvent* e) override;
   bool viewportEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool Key(QKeyEvent* e);
   TListViewPeer* Peer;
 };
 
@@ -107,15 +111,16 @@ class TListViewPeer : public TPeer {
     QObject::connect(w->verticalScrollBar(), &QScrollBar::valueChanged, &FFilter, [this](int v) {
       if (FSync > 0) return;
       TSync s(*this);
-      View.SetTopItem(v);
+      FromQt(&View, [&] { View.SetTopItem(v); });
     });
     QObject::connect(w->header(), &QHeaderView::sectionResized, &FFilter, [this](int i, int, int size) {
       if (FSync > 0) return;
-      View.UserResizedColumn(i, size);
+      FromQt(&View, [&] { View.UserResizedColumn(i, size); });
     });
-    QObject::connect(w->header(), &QHeaderView::sectionClicked, &FFilter, [this](int i) { View.ColumnClick(i); });
+    QObject::connect(w->header(), &QHeaderView::sectionClicked, &FFilter,
+                     [this](int i) { FromQt(&View, [&] { View.ColumnClick(i); }); });
     QObject::connect(w->header(), &QHeaderView::sectionHandleDoubleClicked, &FFilter,
-                     [this](int i) { View.DividerDoubleClick(i); });
+                     [this](int i) { FromQt(&View, [&] { View.DividerDoubleClick(i); }); });
   }
   ~TListViewPeer() override {
     if (FWidget) {
@@ -231,6 +236,7 @@ class TListViewPeer : public TPeer {
   }
 
   bool Filter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu && IsKeyboardMenu(e)) return true;
     if (e->type() == QEvent::ContextMenu && o == Tree()->viewport() && View.PopupMenu()) {
       auto* c = static_cast<QContextMenuEvent*>(e);
       TPoint p = ToControl(c->pos());
@@ -245,52 +251,63 @@ class TListViewPeer : public TPeer {
 };
 
 void TListViewWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  if (Peer) Peer->DrawRow(painter, option, index);
+  if (Peer)
+    FromQtPainting(&Peer->View, true, [&] {
+      Peer->DrawRow(painter, option, index);
+      return true;
+    });
 }
 
 void TListViewWidget::mousePressEvent(QMouseEvent* e) {
   if (!Peer) return;
-  TPoint p = Peer->ToControl(e->position().toPoint());
-  Peer->View.MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), p.X, p.Y);
+  FromQt(&Peer->View, [&] {
+    TPoint p = Peer->ToControl(e->position().toPoint());
+    Peer->View.MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), p.X, p.Y);
+  });
 }
 
 void TListViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (!Peer) return;
   mousePressEvent(e);
-  if (e->button() == ::Qt::LeftButton) Peer->View.DblClick();
+  if (e->button() == ::Qt::LeftButton && Peer) FromQt(&Peer->View, [this] { Peer->View.DblClick(); });
 }
 
 void TListViewWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!Peer) return;
-  TPoint p = Peer->ToControl(e->position().toPoint());
-  Peer->View.MouseMove(ShiftOf(e->modifiers()), p.X, p.Y);
+  FromQt(&Peer->View, [&] {
+    TPoint p = Peer->ToControl(e->position().toPoint());
+    Peer->View.MouseMove(ShiftOf(e->modifiers()), p.X, p.Y);
+  });
 }
 
 void TListViewWidget::keyPressEvent(QKeyEvent* e) {
   if (!Peer) return e->ignore();
-  uint16_t vk;
-  TShiftState shift = ShiftOf(e->modifiers());
-  if (KeyToVK(e->key(), vk) && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE) {
-    uint16_t key = vk;
-    if (Peer->View.KeyDown(key, shift)) {
-      e->accept();
-      return;
-    }
-  }
-  QString text = e->text();
-  if (text.size() == 1 && text[0].isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
-      Peer->View.KeyPress(static_cast<char16_t>(text[0].unicode()))) {
+  if (FromQt(&Peer->View, true, [&] { return Key(e); })) {  // a failed key counts as used
     e->accept();
     return;
   }
   e->ignore();
 }
 
+// True when the view used the key.
+bool TListViewWidget::Key(QKeyEvent* e) {
+  uint16_t vk;
+  TShiftState shift = ShiftOf(e->modifiers());
+  if (KeyToVK(e->key(), vk) && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE) {
+    uint16_t key = vk;
+    if (Peer->View.KeyDown(key, shift)) return true;
+  }
+  QString text = e->text();
+  return text.size() == 1 && text[0].isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+         Peer->View.KeyPress(static_cast<char16_t>(text[0].unicode()));
+}
+
 bool TListViewWidget::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip && Peer) {
     auto* h = static_cast<QHelpEvent*>(e);
     QModelIndex idx = indexAt(h->pos());
-    std::u16string tip = idx.isValid() ? Peer->View.InfoTip(idx.row()) : std::u16string();
+    std::u16string tip = idx.isValid() ? FromQt(&Peer->View, std::u16string(), [&] { return Peer->View.InfoTip(idx.row()); })
+                                       : std::u16string();
     if (tip.empty()) QToolTip::hideText();
     else QToolTip::showText(h->globalPos(), ToQ(tip), viewport());
     return true;
@@ -300,7 +317,7 @@ bool TListViewWidget::viewportEvent(QEvent* e) {
 
 void TListViewWidget::resizeEvent(QResizeEvent* e) {
   QTreeView::resizeEvent(e);
-  if (Peer) Peer->UpdateMetrics();
+  if (Peer) FromQt(&Peer->View, [this] { Peer->UpdateMetrics(); });
 }
 
 // ---- list box ------------------------------------------------------------------------------------
@@ -367,6 +384,7 @@ class TListBoxPeer : public TPeer {
     }
   }
   bool Filter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu && IsKeyboardMenu(e)) return true;
     if (e->type() == QEvent::ContextMenu && o == List()->viewport() && Box.PopupMenu()) {
       auto* c = static_cast<QContextMenuEvent*>(e);
       QPoint p = List()->mapFromGlobal(c->globalPos());
@@ -380,33 +398,33 @@ class TListBoxPeer : public TPeer {
 void TListBoxWidget::mousePressEvent(QMouseEvent* e) {
   if (!Peer) return;
   QListWidgetItem* it = itemAt(e->position().toPoint());
-  if (it && e->button() == ::Qt::LeftButton) Peer->Box.ClickItem(row(it), ShiftOf(e->modifiers()));
-  if (it && e->button() == ::Qt::RightButton && !Peer->Box.Selected(row(it))) Peer->Box.ClickItem(row(it), {});
+  if (!it) return;
+  FromQt(&Peer->Box, [&] {
+    if (e->button() == ::Qt::LeftButton) Peer->Box.ClickItem(row(it), ShiftOf(e->modifiers()));
+    if (e->button() == ::Qt::RightButton && !Peer->Box.Selected(row(it))) Peer->Box.ClickItem(row(it), {});
+  });
 }
 
 void TListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (!Peer) return;
-  if (e->button() == ::Qt::LeftButton) Peer->Box.DblClick();
+  if (e->button() == ::Qt::LeftButton) FromQt(&Peer->Box, [this] { Peer->Box.DblClick(); });
 }
 
 void TListBoxWidget::keyPressEvent(QKeyEvent* e) {
   if (!Peer) return e->ignore();
-  uint16_t vk;
-  TShiftState shift = ShiftOf(e->modifiers());
-  if (KeyToVK(e->key(), vk) && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE) {
-    uint16_t key = vk;
-    if (Peer->Box.KeyDown(key, shift)) {
-      e->accept();
-      return;
+  const bool used = FromQt(&Peer->Box, true, [&] {
+    uint16_t vk;
+    TShiftState shift = ShiftOf(e->modifiers());
+    if (KeyToVK(e->key(), vk) && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE) {
+      uint16_t key = vk;
+      if (Peer->Box.KeyDown(key, shift)) return true;
     }
-  }
-  QString text = e->text();
-  if (text.size() == 1 && text[0].isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
-      Peer->Box.KeyPress(static_cast<char16_t>(text[0].unicode()))) {
-    e->accept();
-    return;
-  }
-  e->ignore();
+    QString text = e->text();
+    return text.size() == 1 && text[0].isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+           Peer->Box.KeyPress(static_cast<char16_t>(text[0].unicode()));
+  });
+  if (used) e->accept();
+  else e->ignore();
 }
 
 }  // namespace

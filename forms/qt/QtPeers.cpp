@@ -186,7 +186,13 @@ void TQtCanvas::DrawCheck(const TRect& aRect, bool aChecked) {
 
 // ---- TPeer ---------------------------------------------------------------------------------------
 
-bool TPeerFilter::eventFilter(QObject* aWatched, QEvent* aEvent) { return FPeer->Filter(aWatched, aEvent); }
+bool IsKeyboardMenu(QEvent* aEvent) {
+  return static_cast<QContextMenuEvent*>(aEvent)->reason() == QContextMenuEvent::Keyboard;
+}
+
+bool TPeerFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  return FromQt(&FPeer->Control, false, [&] { return FPeer->Filter(aWatched, aEvent); });
+}
 
 TPeer::TPeer(TControl& aControl, QWidget* aWidget) : Control(aControl), FWidget(aWidget), FFilter(this) {
   Watch(aWidget);
@@ -277,6 +283,7 @@ bool TPeer::Filter(QObject*, QEvent* aEvent) {
         if (TCustomForm* f = w->ParentForm(); f && f != w) f->ControlFocused(w);
       return false;
     case QEvent::ContextMenu:
+      if (IsKeyboardMenu(aEvent)) return true;
       if (Control.PopupMenu()) {
         auto* e = static_cast<QContextMenuEvent*>(aEvent);
         QPoint p = FWidget->mapFromGlobal(e->globalPos());
@@ -363,7 +370,7 @@ class TButtonPeer : public TPeer {
   TButtonPeer(TButton& c, QWidget* parent) : TPeer(c, new QPushButton(parent)), Button(c) {
     auto* b = static_cast<QPushButton*>(FWidget.data());
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, &FFilter, [this] { Button.Click(); });
+    QObject::connect(b, &QPushButton::clicked, &FFilter, [this] { FromQt(&Button, [this] { Button.Click(); }); });
   }
   void Apply(TChange w) override {
     auto* b = static_cast<QPushButton*>(FWidget.data());
@@ -380,8 +387,15 @@ class TEditPeer : public TPeer {
   TEditPeer(TEdit& c, QWidget* parent) : TPeer(c, new QLineEdit(parent)), Edit(c) {
     auto* e = static_cast<QLineEdit*>(FWidget.data());
     QObject::connect(e, &QLineEdit::textEdited, &FFilter, [this](const QString& t) {
-      TSync s(*this);
-      Edit.SetText(FromQ(t));
+      FromQt(&Edit, [&] {
+        {
+          TSync s(*this);
+          Edit.SetText(FromQ(t));
+        }
+        // The control may have corrected what was typed (an attached up-down
+        // keeps its number in range): the edit shows the control's text.
+        if (FWidget && ToQ(Edit.Text()) != t) Apply(chText);
+      });
     });
   }
   void Apply(TChange w) override {
@@ -422,9 +436,11 @@ class TCheckBoxPeer : public TPeer {
   TCheckBoxPeer(TCheckBox& c, QWidget* parent) : TPeer(c, new QCheckBox(parent)), Box(c) {
     auto* b = static_cast<QCheckBox*>(FWidget.data());
     QObject::connect(b, &QCheckBox::clicked, &FFilter, [this, b] {
-      TSync s(*this);
-      ::Qt::CheckState st = b->checkState();
-      Box.SetState(st == ::Qt::Checked ? cbChecked : st == ::Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
+      FromQt(&Box, [&] {
+        TSync s(*this);
+        ::Qt::CheckState st = b->checkState();
+        Box.SetState(st == ::Qt::Checked ? cbChecked : st == ::Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
+      });
     });
   }
   void Apply(TChange w) override {
@@ -496,7 +512,7 @@ class TSplitterWidget : public QWidget {
     bool vertical = Splitter->Align() == alTop || Splitter->Align() == alBottom;
     int delta = vertical ? p.y() - Last.y() : p.x() - Last.x();
     if (delta != 0) {
-      Splitter->DragBy(delta);
+      FromQt(Splitter, [&] { Splitter->DragBy(delta); });
       Last = p;
     }
   }
@@ -580,7 +596,8 @@ class TUpDownPeer : public TPeer {
       b->setAutoRepeat(true);
       b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       lay->addWidget(b);
-      QObject::connect(b, &QToolButton::clicked, &FFilter, [this, up] { UpDown.ClickButton(up ? btNext : btPrev); });
+      QObject::connect(b, &QToolButton::clicked, &FFilter,
+                       [this, up] { FromQt(&UpDown, [&] { UpDown.ClickButton(up ? btNext : btPrev); }); });
     }
     FWidget->setFocusPolicy(::Qt::NoFocus);
   }
@@ -636,8 +653,10 @@ class TPageControlPeer : public TPeer {
       if (FSync > 0 || index < 0 || index >= static_cast<int>(Shown.size())) return;
       TTabSheet* sheet = Shown[static_cast<size_t>(index)];
       if (sheet == Pages.ActivePage()) return;
-      Pages.SetActivePage(sheet);
-      if (Pages.OnChange) Pages.OnChange(&Pages);
+      FromQt(&Pages, [&] {
+        Pages.SetActivePage(sheet);
+        if (Pages.OnChange) Pages.OnChange(&Pages);
+      });
     });
   }
   void Apply(TChange w) override {
@@ -778,7 +797,7 @@ class TFormPeer : public TPeer, public IMenuPeer {
   void MenuChanged() override {
     if (MenuPending) return;
     MenuPending = true;
-    QTimer::singleShot(0, &FFilter, [this] { RebuildMenu(); });
+    QTimer::singleShot(0, &FFilter, [this] { FromQt(&Form, [this] { RebuildMenu(); }); });
   }
 
   void RebuildMenu() {
@@ -791,8 +810,10 @@ class TFormPeer : public TPeer, public IMenuPeer {
       if (!Bar) {
         Bar = new QMenuBar(FWidget);
         QObject::connect(Bar, &QMenuBar::triggered, &FFilter, [this](QAction* a) {
-          if (TMainMenu* menu = Form.Menu())
-            if (TMenuItem* item = MenuItemOf(a, menu->Items())) item->Click();
+          FromQt(&Form, [&] {
+            if (TMainMenu* menu = Form.Menu())
+              if (TMenuItem* item = MenuItemOf(a, menu->Items())) item->Click();
+          });
         });
       }
       Bar->clear();
@@ -842,12 +863,13 @@ class TFormPeer : public TPeer, public IMenuPeer {
 
 void TFormWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
-  if (Peer) Peer->Form.Close();
+  if (Peer) FromQt(&Peer->Form, [this] { Peer->Form.Close(); });
 }
 
 void TFormWindow::keyPressEvent(QKeyEvent* e) {
   uint16_t vk;
-  if (Peer && KeyToVK(e->key(), vk) && Peer->Form.DialogKey(vk, ShiftOf(e->modifiers()))) {
+  if (Peer && KeyToVK(e->key(), vk) &&
+      FromQt(&Peer->Form, true, [&] { return Peer->Form.DialogKey(vk, ShiftOf(e->modifiers())); })) {
     e->accept();
     return;
   }
@@ -856,12 +878,12 @@ void TFormWindow::keyPressEvent(QKeyEvent* e) {
 
 void TFormWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (Peer) Peer->Resized();
+  if (Peer) FromQt(&Peer->Form, [this] { Peer->Resized(); });
 }
 
 void TFormWindow::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (Peer) Peer->Moved();
+  if (Peer) FromQt(&Peer->Form, [this] { Peer->Moved(); });
 }
 
 QEventLoop** ModalLoopSlot(TCustomForm& aForm) {

@@ -183,8 +183,18 @@ TEST_F(TFormsTest, UpDownFollowsAndDrivesItsEdit) {
   EXPECT_EQ(ud->Position(), 6);
   edit->SetText(u"zz");
   EXPECT_EQ(ud->Position(), 6);
-  edit->SetText(u"99");
-  EXPECT_EQ(ud->Position(), 7);
+  // A number out of range takes the nearest end, in the edit too.
+  struct TCase {
+    const char16_t* Typed;
+    int32_t Position;
+    const char16_t* Shown;
+  };
+  for (const TCase& c : {TCase{u"99", 7, u"7"}, TCase{u"0", 1, u"1"}, TCase{u"-5", 1, u"1"},
+                         TCase{u"99999999999999999999", 7, u"7"}, TCase{u"5", 5, u"5"}, TCase{u"", 5, u""}}) {
+    edit->SetText(c.Typed);
+    EXPECT_EQ(ud->Position(), c.Position) << std::string(c.Typed, c.Typed + std::char_traits<char16_t>::length(c.Typed));
+    EXPECT_EQ(edit->Text(), c.Shown);
+  }
 }
 
 TEST_F(TFormsTest, CheckBoxRaisesOnClickOnEveryChange) {

@@ -2,6 +2,7 @@
 // idle-time update, menus built at run time.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -341,4 +342,170 @@ TEST_F(TFormsTest, TimersFireByTheTickCount) {
   FormsTest::Now() += 0x200;
   Application->CheckTimers();
   EXPECT_EQ(ticks, 3);
+}
+
+// ---- the default error report -------------------------------------------------------------------
+
+namespace {
+
+struct TReported {
+  std::u16string Text, Caption;
+  uint32_t Flags;
+};
+
+// Records the message boxes shown while it lives.
+class TReportRecorder {
+ public:
+  TReportRecorder()
+      : FOld(Platform::SetMessageBoxSink([this](const std::u16string& aText, const std::u16string& aCaption,
+                                                 uint32_t aFlags) {
+          Shown.push_back({aText, aCaption, aFlags});
+          return Platform::IDOK;
+        })) {}
+  ~TReportRecorder() { Platform::SetMessageBoxSink(FOld); }
+  std::vector<TReported> Shown;
+
+ private:
+  Platform::TMessageBoxSink FOld;
+};
+
+void Fail() { throw std::runtime_error("Cannot create file \"/x/Tıp.txt\". Permission denied"); }
+
+}  // namespace
+
+TEST_F(TFormsTest, AnErrorInAHandlerIsReportedOnceAndTheDialogGoesOn) {
+  TReportRecorder report;
+  TDialog dlg(nullptr);
+  dlg.SetCaption(u"Review");
+  auto* failing = dlg.Make<TButton>(&dlg);
+  failing->SetModalResult(mrOk);  // the failed click must not close the dialog
+  int after = 0;
+  failing->OnClick = [&](TObject*) {
+    Fail();
+    ++after;
+  };
+  auto* list = dlg.Make<TActionList>();
+  TAction* action = list->NewAction(u"Add", u"", ShortCut('A', {ssCtrl}));
+  int runs = 0;
+  action->OnExecute = [&](TObject*) {
+    ++runs;
+    Fail();
+  };
+  std::vector<std::string> steps;
+  Application->OnShowModal = [&](TCustomForm& f) {
+    failing->Click();
+    steps.push_back(f.ModalResult() == mrNone && f.Visible() ? "open after click" : "closed");
+    uint16_t key = 'A';
+    EXPECT_TRUE(f.KeyDown(key, {ssCtrl}));  // the shortcut is used even though its action failed
+    action->Execute();  // and the action can run again
+    steps.push_back("open after action");
+    dynamic_cast<TDialog&>(f).Ok->Click();
+  };
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(steps, (std::vector<std::string>{"open after click", "open after action"}));
+  ASSERT_EQ(report.Shown.size(), 3u);
+  for (const TReported& r : report.Shown) {
+    EXPECT_EQ(r.Caption, u"Review");
+    EXPECT_EQ(r.Flags, Platform::MB_OK | Platform::MB_ICONERROR);
+    EXPECT_EQ(r.Text, u"Cannot create file \"/x/Tıp.txt\". Permission denied");
+  }
+}
+
+TEST_F(TFormsTest, AnErrorEndsTheWholeUserActionThatRaisedIt) {
+  TReportRecorder report;
+  TDialog dlg(nullptr);
+  dlg.SetCaption(u"Outer");
+  auto* inner = dlg.Make<TButton>(&dlg);
+  inner->OnClick = [](TObject*) { Fail(); };
+  auto* outer = dlg.Make<TButton>(&dlg);
+  bool outerWentOn = false;
+  outer->OnClick = [&](TObject*) {
+    inner->Click();  // a handler that clicks another: the error goes to the outer click
+    outerWentOn = true;
+  };
+  // A dialog opened from a handler reports its own errors and stays open.
+  TForm nested(nullptr);
+  nested.SetCaption(u"Nested");
+  auto* nestedButton = nested.Make<TButton>(&nested);
+  nestedButton->OnClick = [](TObject*) { Fail(); };
+  bool nestedStayedOpen = false, openerWentOn = false;
+  auto* opener = dlg.Make<TButton>(&dlg);
+  opener->OnClick = [&](TObject*) {
+    nested.ShowModal();
+    openerWentOn = true;
+  };
+  Application->OnShowModal = [&](TCustomForm& f) {
+    if (&f == &nested) {
+      nestedButton->Click();
+      nestedStayedOpen = nested.Visible() && nested.ModalResult() == mrNone;
+      return;
+    }
+    outer->Click();
+    opener->Click();
+  };
+  dlg.ShowModal();
+  EXPECT_FALSE(outerWentOn);
+  EXPECT_TRUE(nestedStayedOpen);
+  EXPECT_TRUE(openerWentOn);
+  ASSERT_EQ(report.Shown.size(), 2u);
+  EXPECT_EQ(report.Shown[0].Caption, u"Outer");
+  EXPECT_EQ(report.Shown[1].Caption, u"Nested");
+}
+
+TEST_F(TFormsTest, FailingUpdatesCloseQueriesAndMenuItemsLeaveTheFormsUsable) {
+  TReportRecorder report;
+  TDialog dlg(nullptr);
+  dlg.SetCaption(u"Dialog");
+  auto* list = dlg.Make<TActionList>();
+  TAction* action = list->NewAction(u"Go");
+  bool failUpdate = true;
+  int updates = 0;
+  list->OnUpdate = [&](TBasicAction*, bool& handled) {
+    ++updates;
+    handled = true;
+    if (failUpdate) Fail();
+  };
+  int queries = 0;
+  dlg.OnCloseQuery = [&](TObject*, bool&) {
+    if (++queries == 1) Fail();  // the first close is refused by the error
+  };
+  auto* menu = dlg.Make<TPopupMenu>();
+  auto* item = menu->Items()->Add(u"Add to addendum: Tıp");
+  item->OnClick = [](TObject*) { Fail(); };
+  Application->OnPopupMenu = [&](TPopupMenu&, TPoint) { return item; };
+  dlg.Ok->SetPopupMenu(menu);
+  int shows = 0;
+  Application->OnShowModal = [&](TCustomForm& f) {
+    if (++shows > 1) {
+      f.Close();
+      return;
+    }
+    Application->Idle();
+    failUpdate = false;
+    Application->Idle();  // a failed update pass does not block the next ones
+    EXPECT_TRUE(dlg.Ok->ContextPopup({1, 1}));
+    EXPECT_TRUE(action->Enabled());
+    f.Close();
+  };
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(queries, 2);
+  EXPECT_EQ(shows, 2);
+  ASSERT_EQ(report.Shown.size(), 3u);
+  for (const TReported& r : report.Shown) EXPECT_EQ(r.Caption, u"Dialog");
+}
+
+TEST_F(TFormsTest, AnErrorWithoutAMessageStillGetsOne) {
+  TReportRecorder report;
+  TForm form(nullptr);
+  auto* b = form.Make<TButton>(&form);
+  b->OnClick = [](TObject*) { throw 42; };
+  Application->SetTitle(u"Norvix Speller");
+  b->Click();  // not shown, no caption: the application title
+  Application->SetTitle(u"");
+  ASSERT_EQ(report.Shown.size(), 1u);
+  EXPECT_EQ(report.Shown[0].Caption, u"Norvix Speller");
+  EXPECT_FALSE(report.Shown[0].Text.empty());
 }

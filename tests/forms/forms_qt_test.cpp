@@ -469,3 +469,85 @@ TEST_F(TQtTest, UninstallDeletesTheWidgetsOfDestroyedFormsAtOnce) {
   Forms::Qt::Uninstall();
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "nothing is left for a loop that may never run";
 }
+
+// An error raised by a handler never crosses Qt: the forms layer shows it in
+// one message box titled with the form's caption, and the dialog stays open.
+TEST_F(TQtTest, AHandlerThatThrowsShowsTheErrorAndTheDialogStaysOpen) {
+  TListForm f(nullptr);
+  f.Ok->OnClick = [](TObject*) { throw std::runtime_error("Cannot create file \"/ro/Tıp.txt\"."); };
+  f.View->SetSelected(2, true);
+  int paints = 0;
+  f.View->OnCustomDrawItem = [&](TCustomListView*, TListItem*, TCustomDrawState, bool&) {
+    if (++paints == 1) throw std::runtime_error("paint failed");  // shown after the paint
+  };
+  std::vector<QString> boxes, titles;
+  std::vector<QMessageBox::Icon> icons;
+  QTimer closer;  // answers every message box that comes up
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxes.push_back(box->text());
+      titles.push_back(box->windowTitle());
+      icons.push_back(box->icon());
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  closer.start(10);
+  bool openAfterClick = false;
+  QTimer::singleShot(0, [&] {
+    Activate(f);
+    QTest::mouseClick(W(*f.Ok), ::Qt::LeftButton);  // the box runs its loop inside the click
+    Settle();
+    openAfterClick = W(f)->isVisible() && f.ModalResult() == mrNone && f.View->Selected(2);
+    QTimer::singleShot(50, [&] { f.Cancel->Click(); });
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+  closer.stop();
+  EXPECT_TRUE(openAfterClick);
+  EXPECT_GE(paints, 2);
+  EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("paint failed"),
+                                         QStringLiteral("Cannot create file \"/ro/Tıp.txt\".")}));
+  for (const QString& t : titles) EXPECT_EQ(t, QStringLiteral("List"));
+  for (QMessageBox::Icon i : icons) EXPECT_EQ(i, QMessageBox::Critical);
+}
+
+TEST_F(TQtTest, MenuKeyAndShiftF10OpenTheFocusedListsContextMenu) {
+  TListForm f(nullptr);
+  auto* menu = f.Make<TPopupMenu>();
+  menu->Items()->Add(u"Copy");
+  int opened = 0;
+  menu->OnPopup = [&](TObject*) { ++opened; };
+  f.View->SetPopupMenu(menu);
+  f.Show();
+  Activate(f);
+  f.View->SetFocus();
+  f.View->SetItemFocused(3);
+  Settle();
+  for (auto [key, modifiers] : {std::pair{::Qt::Key_Menu, ::Qt::KeyboardModifiers(::Qt::NoModifier)},
+                                std::pair{::Qt::Key_F10, ::Qt::KeyboardModifiers(::Qt::ShiftModifier)}}) {
+    QTimer::singleShot(50, [] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QTest::keyClick(f.Tree(), key, modifiers);
+    Settle();
+  }
+  EXPECT_EQ(opened, 2);
+}
+
+TEST_F(TQtTest, ANumberOutOfRangeTypedIntoAnUpDownsEditIsCorrectedInTheEdit) {
+  TListForm f(nullptr);
+  auto* upDown = f.Make<TUpDown>(&f);
+  upDown->SetMin(1);
+  upDown->SetMax(7);
+  upDown->SetAssociate(f.Edit);
+  upDown->SetPosition(3);
+  f.Show();
+  Activate(f);
+  auto* edit = static_cast<QLineEdit*>(W(*f.Edit));
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "99");
+  Settle();
+  EXPECT_EQ(upDown->Position(), 7);
+  EXPECT_EQ(edit->text(), QStringLiteral("7"));
+  EXPECT_EQ(f.Edit->Text(), u"7");
+}

@@ -425,3 +425,39 @@ TEST_F(ReviewAddendums, ClicksWithoutSelectionOrTagDoNothing) {
   EXPECT_EQ(D().FUnknownWords->Count(), 1);
   EXPECT_EQ(Addendums->GetAddendum(1)->Entries().size(), 2u);
 }
+
+// An addendum file that cannot be written: the error of the save reaches the
+// forms layer's report (one message box titled with the dialog's caption)
+// instead of ending the host, and the review goes on.
+TEST_F(ReviewAddendums, AnAddendumThatCannotBeWrittenIsReportedAndTheReviewGoesOn) {
+  Prepare();
+  // A folder in the file's place: no file can be renamed over it, not even by the superuser.
+  ASSERT_TRUE(Platform::ForceDirectories(Platform::ToUtf8(Addendums->GetAddendum(1)->FileName())));
+  OpenWith({u"kelime xyz", u"xyz"});
+  Forms::TMenuItem* chosen = nullptr;
+  auto previous = Forms::Application->OnPopupMenu;
+  Forms::Application->OnPopupMenu = [&](Forms::TPopupMenu& aMenu, Forms::TPoint) {
+    chosen = aMenu.Items()->Items(D().miWordListManageAddendums->MenuIndex() - 1);
+    return chosen;
+  };
+  bool openAfterwards = false;
+  Harness.OnModal = [&](Forms::TCustomForm& aForm) {
+    if (&aForm != &D()) return;
+    Select({1}, 1);
+    D().WordListView->SetFocus();
+    uint16_t key = Forms::VK_APPS;  // the context menu from the keyboard
+    D().KeyDown(key, {});
+    openAfterwards = D().Visible() && D().ModalResult() == Forms::mrNone;
+    D().CancelButton->Click();
+  };
+  EXPECT_EQ(D().ShowModal(), Forms::mrCancel);
+  Forms::Application->OnPopupMenu = previous;
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Caption(), u"Add to addendum: Second");
+  EXPECT_TRUE(openAfterwards);
+  ASSERT_EQ(Harness.Messages.size(), 1u);
+  EXPECT_EQ(Harness.Messages[0].Caption, D().Caption());
+  EXPECT_EQ(Harness.Messages[0].Flags, Platform::MB_OK | Platform::MB_ICONERROR);
+  EXPECT_NE(Harness.Messages[0].Text.find(u"Cannot create file"), std::u16string::npos);
+  EXPECT_TRUE(Addendums->GetAddendum(1)->IsDirty());  // the word waits for the next save
+}
