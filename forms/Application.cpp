@@ -25,7 +25,7 @@ void UpdateFormActions(TComponent* aRoot) {
 }
 }  // namespace
 
-TApplication* const Application = &TheApplication;
+TApplication* Application = &TheApplication;
 TScreen* const Screen = &TheScreen;
 
 TApplication::TApplication() = default;
