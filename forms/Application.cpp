@@ -50,7 +50,7 @@ void UpdateFormActions(TComponent* aRoot) {
 }
 }  // namespace
 
-TApplication* const Application = &TheApplication;
+TApplication* Application = &TheApplication;
 TScreen* const Screen = &TheScreen;
 
 TApplication::TApplication() = default;

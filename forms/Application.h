@@ -177,7 +177,10 @@ class TApplication : public TObject {
   bool FShowingError = false;
 };
 
-extern TApplication* const Application;
+// The application object of the process. A backend module that carries its
+// own copy of this layer (forms/qt/QtModule.h) points its copy at the host
+// library's object before it touches any form; nothing else assigns it.
+extern TApplication* Application;
 
 // Facts about the screen. Without a backend: a 1280x1024 desktop at 32 bits
 // per pixel, which tests may change with SetHeadless.

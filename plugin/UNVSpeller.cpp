@@ -50,6 +50,13 @@ std::u16string AddendumBaseName() {
   return Platform::FromUtf8(name + ".");
 }
 
+// Whether the forms of an interactive run can be shown: something drives
+// them already, or the Qt backend is (or now gets) installed.
+bool WindowsReady() {
+  if (!Forms::Application->Headless() || Forms::Application->OnShowModal) return true;
+  return PluginWindows::Show();
+}
+
 }  // namespace
 
 // ---- files ---------------------------------------------------------------------------------------
@@ -114,7 +121,6 @@ TDeclareSpeller::TDeclareSpeller() : TDeclareInfo(u"Spellcheck", u"Spell checker
   F1Options.Speller = {CNVsoExcludeWordsWithNumbers, CNVsoExcludeMixedCase, CNVsoExcludeSegmentsWithSimilarSource};
   FAddendums = std::make_unique<TVkAddendumFilesList>(AddendumBaseName());
   F1Options.Addendums = FAddendums.get();
-  PluginWindows::KeepQtLoaded();
 }
 
 TDeclareSpeller::~TDeclareSpeller() {
@@ -149,9 +155,16 @@ std::string TDeclareSpeller::GetWordListFileName() {
 
 bool TDeclareSpeller::BatchMode() {
   const std::optional<std::string> value = Platform::GetEnv(CBatchVariable);
-  if (value && !value->empty()) return *value != "0";
+  const bool asked = value && !value->empty();
+  if (asked && *value != "0") return true;
   if (!Forms::Application->Headless() || Forms::Application->OnShowModal) return false;
-  return !PluginWindows::DisplayAvailable();
+  // A toolkit that cannot reach its display ends the process: the display is
+  // tried first. Nothing named and nothing asked is the quiet batch run.
+  std::string why;
+  if (PluginWindows::DisplayAvailable(why)) return false;
+  if (why.empty() && asked) why = "no display is named";
+  if (!why.empty()) PluginWindows::Report(why + "; the run goes on as a batch run");
+  return true;
 }
 
 void TDeclareSpeller::FreeProgressDialog() {
@@ -218,7 +231,10 @@ void TDeclareSpeller::SaveAddendums() {
 void TDeclareSpeller::F1ProcessBegin(void* /*aParams*/) {
   FreeProgressDialog();  // left over from a run that never ended
   FResultsReady = false;
-  FBatchRun = BatchMode();
+  // The windows come up with the run, so the progress window made below is
+  // already a real window.
+  FBatchRun = BatchMode() || !WindowsReady();
+  FRunBegun = true;
   F1Data.clear();
   ReadSettings();
   F1Options.Addendums->LoadFromDisk();
@@ -230,6 +246,7 @@ void TDeclareSpeller::F1ProcessBegin(void* /*aParams*/) {
 }
 
 void* TDeclareSpeller::F1ProcessSegment(TQASegmentInfo aSegInfo) {
+  if (!FRunBegun) return nullptr;  // no run to add the segment to
   if (ProgressDialog && ProgressDialog->UserCancel()) return nullptr;
   F1Data.push_back(std::make_unique<TSegmentData>(aSegInfo));
   if (ProgressDialog) ProgressDialog->AddSegment();
@@ -237,10 +254,8 @@ void* TDeclareSpeller::F1ProcessSegment(TQASegmentInfo aSegInfo) {
 }
 
 int32_t TDeclareSpeller::Review() {
-  // The window system comes with the first review that nothing else shows;
-  // where it cannot start, the run goes on as a batch run.
-  if (!FBatchRun && Forms::Application->Headless() && !Forms::Application->OnShowModal && !PluginWindows::Show())
-    FBatchRun = true;
+  // Where the windows are gone since the run began, it ends as a batch run.
+  if (!FBatchRun && !WindowsReady()) FBatchRun = true;
   if (!FBatchRun)
     return TSpellerConfirmDialog::Execute(nullptr, F1Options, F1Data, &F1Confirmed, &F1Discarded, F1Speller);
 
@@ -262,6 +277,7 @@ int32_t TDeclareSpeller::Review() {
 }
 
 TQAPluginResult* TDeclareSpeller::F1GetFirstResult() {
+  if (!FRunBegun) return nullptr;  // no run, nothing to review: no window either
   if (ProgressDialog && ProgressDialog->UserCancel()) return nullptr;
   F1ModalResult = Review();
   TQAPluginResult* result = nullptr;
@@ -309,6 +325,7 @@ void TDeclareSpeller::F1ProcessEnd() {
   }
   FreeProgressDialog();
   FResultsReady = false;
+  FRunBegun = false;
   F1Discarded.Clear();
   F1Confirmed.Clear();
   F1Data.clear();

@@ -5,16 +5,20 @@
 // remembers the user's settings and classified words between runs.
 //
 // Batch mode (no window, nothing remembered): when NORVIX_SPELLER_BATCH is set
-// to anything but "0", or when it is unset and no window can be shown (the
-// form library has no backend, nothing drives modal forms and the environment
-// names no display), the review ends as an OK in the False Alarms mode with no
+// to anything but "0", or when no window can be shown (the form library has
+// no backend, nothing drives modal forms, and the environment names no
+// display or one that does not answer, or the Qt backend cannot be loaded;
+// the last two say so in one line on standard error), the review ends as an OK in the False Alarms mode with no
 // word moved, so every unknown word is reported except the false alarms
 // remembered from an earlier False Alarms review; the settings file and the
 // word list file are left as they were.
 //
 // Otherwise the review is shown: when the form library has no backend and
-// nothing drives modal forms, the first review installs the Qt backend
-// (plugin/UWindowSystem.h); the declaration's destruction removes it again.
+// nothing drives modal forms, ProcessBegin installs the Qt backend
+// (plugin/UWindowSystem.h), so that the run's progress window is a window
+// too; the declaration's destruction removes it again. GetFirstResult and
+// ProcessSegment outside a run (before ProcessBegin, after ProcessEnd) do
+// nothing and return null.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,4 +108,6 @@ class TDeclareSpeller : public TDeclareInfo {
   bool FResultsReady = false;
   // Whether the current run is a batch run.
   bool FBatchRun = false;
+  // Whether ProcessBegin came and ProcessEnd did not yet.
+  bool FRunBegun = false;
 };

@@ -1,55 +1,81 @@
 #include "plugin/UWindowSystem.h"
 
-#include <QApplication>
-
-#include "forms/qt/QtBackend.h"
-#include "platform/Environment.h"
+#include "common/UVersionInfo.h"
+#include "forms/Application.h"
+#include "forms/qt/QtModule.h"
+#include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/Library.h"
+#include "platform/MessageBox.h"
 
 namespace PluginWindows {
 
 namespace {
 
-bool Installed = false;             // the backend was installed by Show
-QCoreApplication* Created = nullptr;  // the application object Show made
+const TVkQtModule* Module = nullptr;  // bound to this library's forms layer
+bool Installed = false;               // the backend was installed by Show
+Platform::TMessageBoxSink PreviousSink;
 
-bool IsSet(const char* aName) {
-  const std::optional<std::string> value = Platform::GetEnv(aName);
-  return value && !value->empty();
+// The module beside this library, opened for this library's forms layer. The
+// handle is never freed (see the header); a library loaded again opens the
+// same module again, with its new application object.
+const TVkQtModule* OpenModule(std::string& aWhy) {
+  const std::string file =
+      Platform::ExtractFilePath(Vesku::Common::ThisModuleFileName()) + VK_QT_MODULE_FILE;
+  std::string error;
+  Platform::TLibraryHandle library = Platform::LoadLibrary(file, &error);
+  if (!library) {
+    aWhy = "the window module cannot be loaded: " + error;
+    return nullptr;
+  }
+  const auto open = reinterpret_cast<TVkQtModuleOpenProc>(Platform::GetProcAddress(library, VK_QT_MODULE_OPEN));
+  const TVkQtModule* module = open ? open(VK_QT_MODULE_VERSION, Forms::Application) : nullptr;
+  if (!module) aWhy = "the window module " + file + " does not fit this plug-in";
+  return module;
+}
+
+int ModuleMessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags) {
+  return Module->MessageBox(reinterpret_cast<const uint16_t*>(aText.c_str()),
+                            reinterpret_cast<const uint16_t*>(aCaption.c_str()), aFlags);
 }
 
 }  // namespace
 
-bool DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+bool DisplayAvailable(std::string& aWhy) {
+  return Platform::ProbeDisplay(&aWhy) == Platform::TDisplayState::dsReachable;
+}
 
 bool Show() {
-  if (Forms::Qt::Installed()) return true;
-  const bool hadApplication = QCoreApplication::instance() != nullptr;
-  if (!Forms::Qt::Install()) return false;
+  if (Installed) return true;
+  if (!Module) {
+    std::string why;
+    Module = OpenModule(why);
+    if (!Module) {
+      Report(why + "; the run goes on as a batch run");
+      return false;
+    }
+  }
+  if (!Module->Install()) {
+    Report("the host's Qt application cannot show widgets; the run goes on as a batch run");
+    return false;
+  }
   Installed = true;
-  if (!hadApplication) Created = QCoreApplication::instance();
+  // Message boxes of this library's layers go to the module's Qt dialog.
+  PreviousSink = Platform::SetMessageBoxSink(&ModuleMessageBox);
   return true;
 }
 
-void KeepQtLoaded() {
-  static const bool kept = [] {
-    // The widgets library, and with it every Qt library it needs.
-    const std::string file = Platform::ModuleFileName(reinterpret_cast<const void*>(&QApplication::exec));
-    return !file.empty() && Platform::LoadLibrary(file) != nullptr;
-  }();
-  static_cast<void>(kept);
+void Release() {
+  if (!Installed) return;
+  Platform::SetMessageBoxSink(std::move(PreviousSink));
+  PreviousSink = nullptr;
+  Module->Release();
+  Installed = false;
 }
 
-void Release() {
-  if (Installed) {
-    Forms::Qt::Uninstall();
-    Installed = false;
-  }
-  // Destroying the application object ends the platform connection and its
-  // threads while the code that started them is still loaded.
-  if (Created && Created == QCoreApplication::instance()) delete Created;
-  Created = nullptr;
+void Report(const std::string& aWhat) {
+  const std::string name = Platform::ExtractFileName(Vesku::Common::ThisModuleFileName());
+  Platform::WriteErrorLine(name + ": no window: " + aWhat);
 }
 
 }  // namespace PluginWindows

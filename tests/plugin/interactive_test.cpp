@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -14,14 +15,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/HostCommand.h"
+#include "plugin/UPluginCommon.h"
 #include "support/Scratch.h"
 
 namespace {
@@ -41,6 +45,7 @@ struct TUser {
   std::vector<std::string> Answered;  // captions of the windows answered
   std::vector<std::string> Problems;
   int ApplicationsMade = 0;           // by someone else than this test
+  bool WatchNew = false;              // whether those are watched (WatchApplications)
   QPointer<QWidget> Last;             // the window answered last
 
   void Act() {
@@ -82,10 +87,22 @@ struct TUser {
 
 TUser GUser;
 
-// Called by every QApplication the plug-in makes, while it is being made.
+// Called by every QApplication made after WatchApplications, while it is
+// being made.
 void WatchNewApplication() {
+  if (!GUser.WatchNew) return;
   ++GUser.ApplicationsMade;
   GUser.Attach();
+}
+
+// Has the user watch the applications the plug-in makes from now on. Qt keeps
+// every pre-routine for the life of the process and calls each for every
+// application made later (and at once for one that exists), so it is added
+// once: added again per test, a later test's user would answer twice.
+void WatchApplications() {
+  static const bool added = (qAddPreRoutine(&WatchNewApplication), true);
+  static_cast<void>(added);
+  GUser.WatchNew = true;
 }
 
 std::string ReadAll(const std::string& aPath) {
@@ -149,7 +166,7 @@ class InteractiveRun : public ::testing::Test {
 // unloaded. OK in the False Alarms mode with nothing moved reports every
 // unknown word, exactly as the batch run does.
 TEST_F(InteractiveRun, PluginStartsQtOnlyForAReviewAndOkReportsTheWordsOfTheList) {
-  qAddPreRoutine(&WatchNewApplication);
+  WatchApplications();
   WriteSettings(0);
   std::string batch, shown;
   ASSERT_EQ(Check({"--batch"}, batch), 1);
@@ -172,7 +189,7 @@ TEST_F(InteractiveRun, PluginStartsQtOnlyForAReviewAndOkReportsTheWordsOfTheList
 
 // Escape in the review is Cancel: nothing is reported and nothing remembered.
 TEST_F(InteractiveRun, EscapeCancelsTheReview) {
-  qAddPreRoutine(&WatchNewApplication);
+  WatchApplications();
   GUser.Answer = TUser::anPressEscape;
   std::string out;
   EXPECT_EQ(Check({}, out), 0);
@@ -212,7 +229,7 @@ TEST_F(InteractiveRun, HostApplicationIsUsedAndOutlivesThePlugin) {
 
 // Without a display and without being asked, the run is a batch run.
 TEST_F(InteractiveRun, NoDisplayMeansBatch) {
-  qAddPreRoutine(&WatchNewApplication);
+  WatchApplications();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) FScratch.Set(name, std::nullopt);
   WriteSettings(1);
   std::string out;
@@ -220,6 +237,86 @@ TEST_F(InteractiveRun, NoDisplayMeansBatch) {
   EXPECT_EQ(GUser.ApplicationsMade, 0);
   EXPECT_THAT(out, HasSubstr("\norjinal\t"));
   EXPECT_FALSE(std::filesystem::exists(FSettingsFile + ".items"));
+}
+
+// ---- the plug-in driven entry point by entry point, as a slow host would ----
+
+// The plug-in loaded with dlopen; its entry points by name.
+class SlowHost : public InteractiveRun {
+ protected:
+  void SetUp() override {
+    InteractiveRun::SetUp();
+    FHandle = dlopen(VK_PLUGIN_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(FHandle, nullptr) << dlerror();
+    FFunc = Proc<TQAGetFirstFunctionProc>("GetFirstFunction")();
+  }
+  void TearDown() override {
+    if (FHandle) {
+      EXPECT_EQ(dlclose(FHandle), 0);
+    }
+  }
+  template <typename TProc>
+  TProc Proc(const char* aName) {
+    return reinterpret_cast<TProc>(dlsym(FHandle, aName));
+  }
+  void* Segment(int aId) {
+    TQASegmentInfo info{"Hello world", nullptr, nullptr, u"Merhaba dünya, bu bir denemme.",
+                        reinterpret_cast<void*>(static_cast<intptr_t>(aId))};
+    return Proc<TQAProcessSegmentProc>("ProcessSegment")(FFunc, info);
+  }
+  TQAPluginResult* FirstResult() { return Proc<TQAGetFirstResultProc>("GetFirstResult")(FFunc); }
+
+  void* FHandle = nullptr;
+  int32_t FFunc = 0;
+};
+
+// The visible top-level window with the given title, or nullptr.
+QWidget* VisibleWindow(const QString& aTitle) {
+  if (!QCoreApplication::instance()) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == aTitle) return w;
+  return nullptr;
+}
+
+// The first interactive run of a load: the progress window made at
+// ProcessBegin is a real window once its two seconds are up, and its Cancel
+// ends the run without a review.
+TEST_F(SlowHost, FirstRunShowsTheProgressWindowAndItsCancelWorks) {
+  WatchApplications();
+  Proc<TQAProcessBeginProc>("ProcessBegin")(FFunc, nullptr);
+  ASSERT_EQ(GUser.ApplicationsMade, 1) << "an interactive run starts the window system when it begins";
+  const QString caption = QStringLiteral("Vesku Norvix Spell Checker");
+  QWidget* progress = nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int sent = 0;
+  while (!progress && std::chrono::steady_clock::now() < deadline) {
+    Segment(++sent);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    progress = VisibleWindow(caption);
+  }
+  ASSERT_NE(progress, nullptr) << "no progress window after " << sent << " segments";
+  QPushButton* cancel = nullptr;
+  for (QPushButton* b : progress->findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Cancel")) cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  Segment(++sent);
+  EXPECT_EQ(VisibleWindow(caption), nullptr) << "a cancel hides the window";
+  EXPECT_EQ(FirstResult(), nullptr);
+  EXPECT_THAT(GUser.Answered, ElementsAre()) << "a cancelled run shows no review";
+  Proc<TQAProcessEndProc>("ProcessEnd")(FFunc);
+  EXPECT_THAT(GUser.Problems, ElementsAre());
+}
+
+// Calls outside a run answer null and start no window system, on a machine
+// where windows could be shown.
+TEST_F(SlowHost, CallsBeforeProcessBeginStartNoWindows) {
+  WatchApplications();
+  EXPECT_EQ(Segment(1), nullptr);
+  EXPECT_EQ(FirstResult(), nullptr);
+  EXPECT_EQ(Proc<TQAGetNextResultProc>("GetNextResult")(FFunc), nullptr);
+  EXPECT_EQ(GUser.ApplicationsMade, 0);
+  EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
 }  // namespace
