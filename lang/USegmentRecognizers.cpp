@@ -665,10 +665,12 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
       // A host name without "www.", with what follows it as a URI (port, path).
       t = MatchHostName(first, last);
       if (t > first) {
-        const char16_t* uri = UriIn(first, last, false, cls, kind, ctx);
+        if (t < last && (*t == u':' || *t == u'/')) {
+          const char16_t* uri = UriIn(first, last, false, cls, kind, ctx);
+          if (uri > t) t = uri;
+        }
         cls = TVkLWord::wcOther;
         kind = TVkLWord::okURI;
-        if (uri > t) t = uri;
         if (t == last || breakAt(t)) return accept(t);
       }
     }

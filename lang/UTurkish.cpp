@@ -109,11 +109,10 @@ TTurkishReadings ReadingsOfWord(std::u16string_view aWord) {
   TTurkishReadings readings;
   const TTurkishSound sound = SoundOf(aWord);
   readings.Add(sound);
-  // Loan words in -al, -ol, -ul often take front vowels (Kemal'i, rol'ü).
-  if (!aWord.empty() && TurkishLower(aWord.back()) == u'l' && IsBackVowel(sound.LastVowel) &&
-      sound.LastVowel != u'ı') {
+  // Loan words in -al and -ol often take front vowels (Kemal'i, rol'ü).
+  if (!aWord.empty() && TurkishLower(aWord.back()) == u'l' && (sound.LastVowel == u'a' || sound.LastVowel == u'o')) {
     TTurkishSound front = sound;
-    front.LastVowel = sound.LastVowel == u'a' ? u'e' : sound.LastVowel == u'o' ? u'ö' : u'ü';
+    front.LastVowel = sound.LastVowel == u'a' ? u'e' : u'ö';
     readings.Add(front);
   }
   return readings;
@@ -227,8 +226,17 @@ TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
       }
       break;
   }
-  // Read as a word (NATO, ASELSAN) when it has a vowel.
-  readings.Add(SoundOf(aAcronym));
+  // Read as a word (NATO, ASELSAN, TÜBİTAK) when it can be spoken as one: no
+  // two consonants at its start or end, never three in a row (not ABD, HTML).
+  int32_t run = 0, longest = 0;
+  bool startsWithTwo = false;
+  for (size_t i = 0; i < aAcronym.size(); ++i) {
+    const bool consonant = !IsVowel(PlainVowel(TurkishLower(aAcronym[i])));
+    run = consonant ? run + 1 : 0;
+    longest = std::max(longest, run);
+    if (i == 1 && run == 2) startsWithTwo = true;
+  }
+  if (longest < 3 && run < 2 && !startsWithTwo) readings.Add(SoundOf(aAcronym));
   return readings;
 }
 
