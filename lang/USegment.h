@@ -61,6 +61,10 @@ struct TVkLWord {
     cfAbbreviation = 0x0200,     // an abbreviation with its full stop (set by the tokenizer)
     cfUpperApostrophed = 0x0400, // an upper-case word after an apostrophe
     cfOther = 0x0800,            // a code unit of none of the classes above
+    // With the Turkish rules: the word holds one accelerator marker ("&" or
+    // "_", see AcceleratorIndex), and the other flags are those of the word
+    // without it.
+    cfAccelerator = 0x1000,
   };
 
   // White-space flags of wcWhiteSpace tokens.
@@ -101,6 +105,7 @@ struct TVkLWord {
     okFileName = 4,   // a file mask such as "*.txt"
     okExtension = 5,  // ".txt"
     okXMLEntity = 6,
+    okPath = 7,       // a file path (with the Turkish rules)
     okCountry = 101,
     okRegion = 102,
     okCity = 103,
@@ -113,6 +118,9 @@ struct TVkLWord {
   // Bits of FExtraFlags.
   enum TExtraFlag : uint16_t {
     efParagraphEnd = 0x0001,  // white space after a full stop, or a final full stop
+    // With the Turkish rules: a word of letters after an apostrophe whose
+    // stem is the token before the apostrophe (Ankara'da, 3'te, %s'yi).
+    efSuffix = 0x0002,
   };
 
   TVkLWordList* FWordList = nullptr;  // the owning list (not owned); gives its options
@@ -322,6 +330,11 @@ class TVkLSpecialWordList {
   // such index (or, when false, where aText would be inserted).
   bool BinarySearch(std::u16string_view aText, int32_t& aPos) const;
 
+  // With the Turkish case (set before loading), the upper-case twins of a
+  // special-words file use the Turkish mapping: "İzmir" gets "İZMİR", not "İZMIR".
+  void SetTurkishCase(bool aValue) { FTurkishCase = aValue; }
+  bool TurkishCase() const { return FTurkishCase; }
+
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TVkLSpecialWord& operator[](int32_t aIndex) const { return *FItems[static_cast<size_t>(aIndex)]; }
 
@@ -341,6 +354,7 @@ class TVkLSpecialWordList {
   // order: an ordered index that narrows each search to the entries that
   // share the key's first four code units. Valid after Sort, until Add.
   std::vector<uint64_t> FPrefixes;
+  bool FTurkishCase = false;
 };
 
 // ===========================================================================
@@ -363,6 +377,12 @@ class TVkLWordList {
     opCleanAllRTFEscapedChars = 1,
     // Keep words joined across an apostrophe (l'homme) and compute cfUpperApostrophed.
     opNonBreakableApostrophes = 2,
+    // The Turkish rules: placeholders become tags; paths, mail addresses in
+    // angle brackets and host names without "www." become wcOther tokens (and
+    // escape cleaning leaves paths alone); accelerator markers stay inside
+    // their word (cfAccelerator); a word after an apostrophe is marked as the
+    // suffix of the token before it (efSuffix).
+    opTurkishRules = 3,
   };
 
   // A set of TOption in one byte.

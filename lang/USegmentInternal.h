@@ -112,7 +112,7 @@ uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApo
                         TScanContext* aContext);
 const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWord::TWordClass& aClass,
                            uint16_t& aFlags, bool aApostrophesJoined, TScanContext* aContext,
-                           uint16_t* aCharFlags = nullptr);
+                           uint16_t* aCharFlags = nullptr, bool aTurkishRules = false);
 // TVkLWord::SetFlags over a segment of at least the token's extent; for words,
 // aClassified (when given) receives the end that Classify reported.
 void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContext,

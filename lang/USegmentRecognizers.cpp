@@ -13,6 +13,7 @@
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
+#include "lang/UTurkish.h"
 
 namespace Vesku::Lang {
 
@@ -615,7 +616,7 @@ uint16_t TScanContext::Flags(const char16_t* aFirst, const char16_t* aLast, bool
 
 const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWord::TWordClass& aClass,
                            uint16_t& aFlags, bool aApostrophesJoined, TScanContext* aContext,
-                           uint16_t* aCharFlags) {
+                           uint16_t* aCharFlags, bool aTurkishRules) {
   TScanContext* ctx =
       aContext && aLast - aFirst > GThreshold && aContext->Covers(aFirst, aLast) ? aContext : nullptr;
   const uint16_t flags = ComputeFlagsIn(aFirst, aLast, aApostrophesJoined, ctx);
@@ -660,6 +661,19 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
     if (t == last || breakAt(t)) return accept(t);
     t = WebHostIn(first, last, cls, kind, ctx);
     if (t == last || breakAt(t)) return accept(t);
+    if (aTurkishRules) {
+      // A host name without "www.", with what follows it as a URI (port, path).
+      t = MatchHostName(first, last);
+      if (t > first) {
+        if (t < last && (*t == u':' || *t == u'/')) {
+          const char16_t* uri = UriIn(first, last, false, cls, kind, ctx);
+          if (uri > t) t = uri;
+        }
+        cls = TVkLWord::wcOther;
+        kind = TVkLWord::okURI;
+        if (t == last || breakAt(t)) return accept(t);
+      }
+    }
     t = FileMaskIn(first, last, cls, kind, ctx);
     if (t == last || breakAt(t)) return accept(t);
     t = EntityIn(first, last, cls, kind, ctx);
@@ -698,14 +712,29 @@ void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContex
     case TVkLWord::wcWord: {
       const bool apostrophes =
           aWord.FWordList && aWord.FWordList->Options().Contains(TVkLWordList::opNonBreakableApostrophes);
+      const bool turkish = aWord.FWordList && aWord.FWordList->Options().Contains(TVkLWordList::opTurkishRules);
       TWordClass cls = TVkLWord::wcWord;
       uint16_t flags = 0, charFlags = 0;
-      const char16_t* end = ClassifyIn(first, last, cls, flags, apostrophes, aContext, &charFlags);
+      const char16_t* end = ClassifyIn(first, last, cls, flags, apostrophes, aContext, &charFlags, turkish);
       if (end == last) {
         aWord.FClass = cls;
         aWord.FFlags = flags;
       } else {
         aWord.FFlags = charFlags;
+      }
+      if (turkish && aWord.FClass == TVkLWord::wcWord && (aWord.FFlags & TVkLWord::cfPunctuation) &&
+          aWord.FLen <= 64) {
+        // An accelerator marker is no character of the word: the flags are
+        // those of the word without it, so that it is neither split nor skipped.
+        const std::u16string_view text(first, static_cast<size_t>(aWord.FLen));
+        const int32_t marker = AcceleratorIndex(text);
+        if (marker >= 0) {
+          char16_t plain[64];
+          std::copy(text.begin(), text.begin() + marker, plain);
+          std::copy(text.begin() + marker + 1, text.end(), plain + marker);
+          aWord.FFlags = static_cast<uint16_t>(ComputeFlagsIn(plain, plain + aWord.FLen - 1, apostrophes, nullptr) |
+                                               TVkLWord::cfAccelerator);
+        }
       }
       if (aClassified) *aClassified = end;
       break;

@@ -5,6 +5,7 @@
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
+#include "lang/UTurkish.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Unicode.h"
@@ -179,7 +180,9 @@ void TVkLSpecialWordList::LoadFromFile(const std::string& aFileName, bool aIsAdd
       const char16_t gender = OneOf(fields[2], u"FMN");
       const char16_t number = OneOf(fields[3], u"NPS");
       std::u16string entry(fields[0]);
-      std::u16string upper = aIsAddendum ? std::u16string() : Platform::UpperCase(entry);
+      std::u16string upper = aIsAddendum    ? std::u16string()
+                             : FTurkishCase ? TurkishUpperCase(entry)
+                                            : Platform::UpperCase(entry);
       const bool twin = !aIsAddendum && upper != entry;
       FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(entry), type, gender, number));
       if (twin) FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(upper), type, gender, number));

@@ -18,6 +18,7 @@
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
+#include "lang/UTurkish.h"
 
 namespace Vesku::Lang {
 
@@ -33,6 +34,19 @@ inline bool StartsWithAt(const char16_t* aText, int32_t aPos, std::u16string_vie
   for (size_t k = 0; k < aPrefix.size(); ++k)
     if (aText[aPos + static_cast<int32_t>(k)] != aPrefix[k]) return false;
   return true;
+}
+
+// With the Turkish rules: the end of a file path that starts a white-space
+// delimited run at aPos (possibly after one opening bracket or quote), or
+// aPos. Only run starts are tried, so each run is read once.
+int32_t PathAt(const char16_t* aText, int32_t aPos, int32_t aLength, int32_t& aStart) {
+  const TCharInfo* table = CharTable();
+  aStart = aPos;
+  if (aPos > 0 && !HasBit(table, aText[aPos - 1], cbWhite)) return aPos;
+  if (aText[aPos] != 0 && std::u16string_view(u"([\"'\u00AB\u201C\u2018").find(aText[aPos]) != std::u16string_view::npos)
+    ++aStart;
+  const auto end = static_cast<int32_t>(MatchPath(aText + aStart) - aText);
+  return end > aStart ? std::min(end, aLength) : aPos;
 }
 
 inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16string_view aChars) {
@@ -144,7 +158,18 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   }
   if (!clean) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
+  const bool paths = aOptions.Contains(opTurkishRules);
+  const TCharInfo* chars = CharTable();
   for (int32_t i = 0; i < aLength; ++i) {
+    if (paths && (i == 0 || HasBit(chars, aSegment[i - 1], cbWhite))) {
+      // A Windows path keeps its backslashes: C:\new\temp is no escape.
+      int32_t start = i;
+      const int32_t end = PathAt(aSegment, i, aLength, start);
+      if (end > i) {
+        i = end - 1;
+        continue;
+      }
+    }
     if (isPair(i) && (i == 0 || aSegment[i - 1] != u'\\')) {
       aClean[static_cast<size_t>(i)] = u' ';
       aClean[static_cast<size_t>(i) + 1] = u' ';
@@ -197,6 +222,13 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
     AddWord(aSegment, TVkLWord::Create(this, aFrom, aTo - aFrom, aClass), -1);
   };
+  // A recognized token of its own kind, never split.
+  auto pushOther = [&](int32_t aFrom, int32_t aTo, uint16_t aKind) {
+    TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, TVkLWord::wcOther);
+    word.FFlags = aKind;
+    FWords.push_back(word);
+  };
+  const bool turkish = FOptions.Contains(opTurkishRules);
 
   TScanState state = white(0)                          ? TScanState::ssWhiteSpace
                      : StartsWithAt(aText, 0, u"<ut>") ? TScanState::ssTagRegion
@@ -215,13 +247,61 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
         break;
 
       case TScanState::ssWordRun: {
+        if (turkish && p == begin) {
+          // A path that starts the run is one token, never split.
+          int32_t q = p;
+          const int32_t end = PathAt(aText, p, std::numeric_limits<int32_t>::max(), q);
+          if (end > p) {
+            if (q > p) emit(p, q, TVkLWord::wcWord);
+            pushOther(q, end, TVkLWord::okPath);
+            begin = p = end;
+            break;
+          }
+        }
         // Ordinary characters only move on.
-        for (char16_t c = aText[p]; c != 0 && c != u'<' && !HasBit(table, c, cbWhite); c = aText[++p]) {
+        if (turkish) {
+          for (char16_t c = aText[p];
+               c != 0 && c != u'<' && c != u'%' && c != u'{' && c != u'$' && !HasBit(table, c, cbWhite);
+               c = aText[++p]) {
+          }
+        } else {
+          for (char16_t c = aText[p]; c != 0 && c != u'<' && !HasBit(table, c, cbWhite); c = aText[++p]) {
+          }
         }
         if (aText[p] == 0) break;
+        if (turkish && aText[p] != u'<' && !HasBit(table, aText[p], cbWhite)) {
+          // A placeholder is a tag: never examined, and it ends the word before it.
+          const auto end = static_cast<int32_t>(MatchPlaceholder(aText + p) - aText);
+          if (end > p) {
+            if (p > begin) {
+              int32_t runEnd = p;
+              TScanState next = state;
+              if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, runEnd, next)) {
+                if (runEnd > p) {
+                  p = runEnd;
+                  state = next;
+                  break;
+                }
+              } else {
+                emit(begin, p, TVkLWord::wcWord);
+              }
+            }
+            emit(p, end, TVkLWord::wcTag);
+            begin = p = end;
+            break;
+          }
+          ++p;
+          break;
+        }
         if (aText[p] == u'<') {
           const bool region = StartsWithAt(aText, p, u"<ut>");
-          const int32_t tagEnd = region ? p : static_cast<int32_t>(MatchTag(aText + p) - aText);
+          int32_t tagEnd = region ? p : static_cast<int32_t>(MatchTag(aText + p) - aText);
+          uint16_t mailKind = 0;
+          if (turkish && !region && tagEnd == p) {
+            // A mail address in angle brackets is one address token.
+            tagEnd = static_cast<int32_t>(MatchBracketedEmail(aText + p) - aText);
+            if (tagEnd > p) mailKind = TVkLWord::okURI;
+          }
           if (region || tagEnd > p) {
             if (p > begin) {
               int32_t end = p;
@@ -242,6 +322,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
             if (region) {
               p += 4;
               state = TScanState::ssTagRegion;
+            } else if (mailKind) {
+              pushOther(p, tagEnd, mailKind);
+              begin = p = tagEnd;
             } else {
               emit(p, tagEnd, TVkLWord::wcTag);
               begin = p = tagEnd;
@@ -376,8 +459,19 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
   TAccelerator& acc = *FAccelerator;
   TScanContext* ctx = acc.Segment == aSegment ? &acc.Context : nullptr;
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
+  const bool turkish = FOptions.Contains(opTurkishRules);
   const TCharInfo* table = CharTable();
   auto isBreak = [table](char16_t c) { return HasBit(table, c, cbBreak); };
+  // With the Turkish rules, an "&" that leads a word or stands between two
+  // letters, and is the only marker of its word, is an accelerator: the word
+  // is not cut there.
+  auto isAccelerator = [&](int32_t aAt, int32_t aFrom, int32_t aTo) {
+    if (!turkish || aSegment[aAt] != u'&' || aAt + 1 >= aTo || !HasBit(table, aSegment[aAt + 1], cbLetter)) return false;
+    if (aAt > aFrom && !HasBit(table, aSegment[aAt - 1], cbLetter)) return false;
+    int32_t k = aAt + 1;
+    while (k < aTo && k - aAt < 64 && HasBit(table, aSegment[k], cbLetter)) ++k;
+    return k >= aTo || (aSegment[k] != u'&' && aSegment[k] != u'_');
+  };
   auto& pending = acc.Scratch->Pending;  // AddWord holds the lease
   pending.clear();
   TVkLWord t = aWord;
@@ -418,7 +512,7 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
         }
         TVkLWord::TWordClass cls = TVkLWord::wcWord;
         uint16_t flags = 0;
-        if (ClassifyIn(aSegment + b, aSegment + e, cls, flags, apostrophes, ctx) != aSegment + b) {
+        if (ClassifyIn(aSegment + b, aSegment + e, cls, flags, apostrophes, ctx, nullptr, turkish) != aSegment + b) {
           found = true;
           break;
         }
@@ -434,12 +528,12 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
       if (found) cut(b);
     }
     // D: leading break character.
-    if (t.Breakable() && isBreak(aSegment[s])) cut(s + 1);
+    if (t.Breakable() && isBreak(aSegment[s]) && !isAccelerator(s, s, s + t.FLen)) cut(s + 1);
     // E: first inner break character.
     if (t.Breakable()) {
       const int32_t e = s + t.FLen;
       int32_t c = s + 1;
-      while (c < e && !isBreak(aSegment[c])) ++c;
+      while (c < e && (!isBreak(aSegment[c]) || isAccelerator(c, s, e))) ++c;
       if (c < e) cut(c);
     }
     aPieces.push_back(t);
@@ -613,6 +707,26 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
         w.FClass = TVkLWord::wcOther;
         w.FFlags = (*aSpecialWordList)[index].FType;
       }
+    }
+  }
+
+  // 7. With the Turkish rules: a word of letters directly after an apostrophe
+  //    is the suffix of the token before the apostrophe (a word, a number, a
+  //    tag or placeholder, or a recognized token), which the speller checks
+  //    together with it. A suffix is no stem of a further suffix.
+  if (FOptions.Contains(opTurkishRules)) {
+    const auto count = static_cast<int32_t>(FWords.size());
+    for (int32_t i = 0; i + 2 < count; ++i) {
+      const TVkLWord& stem = FWords[static_cast<size_t>(i)];
+      const TVkLWord& apostrophe = FWords[static_cast<size_t>(i) + 1];
+      TVkLWord& suffix = FWords[static_cast<size_t>(i) + 2];
+      const bool stemKind =
+          (stem.FClass == TVkLWord::wcWord && stem.IsNormalWithNumbers() && !(stem.FExtraFlags & TVkLWord::efSuffix)) ||
+          stem.FClass == TVkLWord::wcNumber || stem.FClass == TVkLWord::wcTag || stem.FClass == TVkLWord::wcOther;
+      if (stemKind && apostrophe.FClass == TVkLWord::wcPunctuation && IsSingle(apostrophe, segment, u"'\u2019") &&
+          suffix.IsNormal() && (suffix.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)) &&
+          !(suffix.FFlags & TVkLWord::cfAccelerator))
+        suffix.FExtraFlags |= TVkLWord::efSuffix;
     }
   }
 }

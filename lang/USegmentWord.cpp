@@ -125,11 +125,12 @@ std::u16string TVkLWord::FlagsAsString() const {
   static constexpr const char16_t* kWhiteSpace[] = {u"Space ", u"Tab ", u"NewLine ", u"Other "};
   static constexpr const char16_t* kChar[] = {
       u"Capitalized ", u"Upper ", u"Lower ", u"Digit ", u"XDigit ", u"Punctuation ",
-      u"Separator ", u"Symbol ", u"Hexa ", u"Abbreviation ", u"UpperApostrophed ", u"Other "};
+      u"Separator ", u"Symbol ", u"Hexa ", u"Abbreviation ", u"UpperApostrophed ", u"Other ",
+      u"Accelerator "};
   static constexpr const char16_t* kSymbol[] = {u"=", u"≠", u"<", u"≤", u">", u"≥", u"≈", u"≡",
                                                 u"/", u"-", u"⌐", u"±", u"∞", u"x", u"+", u"…"};
   static constexpr const char16_t* kOther[] = {u"IPv4 ", u"URI ", u"Version ", u"FileName ", u"Extension ",
-                                               u"XMLEntity "};
+                                               u"XMLEntity ", u"Path "};
   static constexpr const char16_t* kSpecial[] = {u"Country ", u"Region ", u"City ", u"Acronym ",
                                                  u"Name ", u"Organisation ", u"Product "};
   std::u16string text;
@@ -140,20 +141,21 @@ std::u16string TVkLWord::FlagsAsString() const {
       break;
     case wcWord:
     case wcNumber:
-      for (int bit = 0; bit < 12; ++bit)
+      for (int bit = 0; bit < 13; ++bit)
         if (FFlags & (1u << bit)) text += kChar[bit];
       break;
     case wcSymbol:
       if (FFlags >= 1 && FFlags <= 16) text = kSymbol[FFlags - 1];
       break;
     case wcOther:
-      if (FFlags >= 1 && FFlags <= 6) text += kOther[FFlags - 1];
+      if (FFlags >= 1 && FFlags <= 7) text += kOther[FFlags - 1];
       else if (FFlags >= 101 && FFlags <= 107) text += kSpecial[FFlags - 101];
       break;
     default:
       break;
   }
   if (FExtraFlags & efParagraphEnd) text += u"ParagraphEnd ";
+  if (FExtraFlags & efSuffix) text += u"Suffix ";
   const size_t first = text.find_first_not_of(u' ');
   if (first == std::u16string::npos) return u"Unknown";
   text = text.substr(first, text.find_last_not_of(u' ') - first + 1);

@@ -1,8 +1,11 @@
 #include "speller/USpellerSpanish.h"
 
 #include "lang/USegment.h"
+#include "lang/UTurkish.h"
 #include "platform/CodePage.h"
+#include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
 #include "platform/Unicode.h"
 #include "speller/UHunSpellLib.h"
 
@@ -31,7 +34,58 @@ std::u16string_view TrimLeft(std::u16string_view aText) {
   return aText;
 }
 
+// Whether token aIndex begins a sentence: nothing but white space, tags and
+// opening brackets or quotes before it since the start of the segment or a
+// sentence-ending mark.
+bool IsSentenceStart(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, const std::u16string& aTarget) {
+  for (int32_t k = aIndex - 1; k >= 0; --k) {
+    const TVkLWord& w = aWords[static_cast<size_t>(k)];
+    if (w.FClass == TVkLWord::wcWhiteSpace || w.FClass == TVkLWord::wcTag) continue;
+    if (w.FClass == TVkLWord::wcSymbol) return w.FFlags == TVkLWord::skEllipsis;
+    if (w.FClass != TVkLWord::wcPunctuation || w.FLen < 1) return false;
+    const char16_t c = aTarget[static_cast<size_t>(w.FPos + w.FLen - 1)];
+    if (std::u16string_view(u".!?:\u2026").find(c) != std::u16string_view::npos) return true;
+    if (std::u16string_view(u"([\"'\u00AB\u201C\u2018").find(c) == std::u16string_view::npos) return false;
+  }
+  return true;
+}
+
+bool HasLowerLetter(std::u16string_view aText) {
+  for (char16_t c : aText)
+    if (Platform::IsLower(c)) return true;
+  return false;
+}
+
+// The readings of a stem written as aText: by its trailing number, as an
+// acronym when it has no lower-case letter, else as a word.
+Vesku::Lang::TTurkishReadings ReadingsOfStem(std::u16string_view aText) {
+  if (!aText.empty() && Platform::IsAsciiDigit(aText.back())) {
+    size_t k = aText.size();
+    while (k > 0 && Platform::IsAsciiDigit(aText[k - 1])) --k;
+    return Vesku::Lang::ReadingsOfNumber(aText.substr(k));
+  }
+  return HasLowerLetter(aText) ? Vesku::Lang::ReadingsOfWord(aText) : Vesku::Lang::ReadingsOfAcronym(aText);
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The switch of the Turkish rules
+
+bool TurkishRulesEnabled() {
+  if (const std::optional<std::string> value = Platform::GetEnv(CTurkishRulesVariable)) {
+    if (*value == "0") return false;
+    if (*value == "1") return true;
+  }
+  const std::optional<std::u16string> stored =
+      Platform::ReadSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey, CTurkishRulesValue);
+  return !(stored && *stored == u"0");
+}
+
+void SetTurkishRulesStored(bool aValue) {
+  Platform::WriteSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey, CTurkishRulesValue,
+                               aValue ? u"1" : u"0");
+}
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -70,7 +124,8 @@ bool FindWholeWord(std::u16string_view aWord, std::u16string_view aText, int32_t
 TSpellerSpanish::TSpellerSpanish(TVkAddendumFilesList* aAddendumFilesList)
     : FDict(std::make_unique<THunSpell>(u"tr_TR", u"", u".")),
       FSpecialWordsFile(Vesku::Lang::PluginModuleFolder() + FDict->Lang() + u".nvsw"),
-      FAddendumFiles(aAddendumFilesList) {
+      FAddendumFiles(aAddendumFilesList),
+      FTurkishRules(TurkishRulesEnabled()) {
   HoldHunspellLibrary();
 }
 
@@ -97,11 +152,30 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
   int32_t result = 0;
   if (aOptions.Contains(CNVsoExcludeSegmentsWithSimilarSource) && IsSimilarText(aSource, aTarget)) return 0;
 
-  const TVkLWordList list(aTarget, {TVkLWordList::opCleanAllRTFEscapedChars}, FSpecialWords.get());
+  TVkLWordList::TOptions tokenOptions{TVkLWordList::opCleanAllRTFEscapedChars};
+  if (FTurkishRules) tokenOptions.Include(TVkLWordList::opTurkishRules);
+  const TVkLWordList list(aTarget, tokenOptions, FSpecialWords.get());
   const auto& words = list.Words();
   const int32_t last = static_cast<int32_t>(words.size()) - 1;
   for (int32_t i = 0; i <= last; ++i) {
     const TVkLWord& w = words[i];
+
+    // Apostrophe suffixes (Turkish rules): stem, apostrophe and suffix are one
+    // word, reported whole.
+    if (FTurkishRules && i + 2 <= last && (words[i + 2].FExtraFlags & TVkLWord::efSuffix)) {
+      bool examined = false;
+      const bool accepted = AcceptedSuffixed(words, i, aTarget, aSource, aOptions, examined);
+      if (examined) {
+        ++aTotalWords;
+        if (!accepted) {
+          const TVkLWord& suffix = words[i + 2];
+          if (aProc) aProc(aTarget.substr(static_cast<size_t>(w.FPos), static_cast<size_t>(suffix.FPos + suffix.FLen - w.FPos)));
+          ++result;
+        }
+      }
+      i += 2;
+      continue;
+    }
 
     // Selection.
     bool examined;
@@ -116,37 +190,15 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
     ++aTotalWords;
 
     std::u16string s = w.GetText(aTarget);
-    std::u16string lower = Platform::LowerCase(s);
-
-    // Case: as written, then in lower case (an all-lower-case word costs one look-up).
-    bool ok = false;
-    if (s != lower) ok = Accepts(s);
-    if (!ok) ok = Accepts(lower);
-
-    // Abbreviation: without its full stop.
-    if (!ok && w.IsAbbreviation() && !s.empty()) {
-      s.pop_back();
-      lower.pop_back();
-      ok = aOptions.Contains(CNVsoExcludeAbbreviations) || Accepts(lower);
+    // An accelerator marker (Turkish rules) is checked without, reported with.
+    const bool accelerated = FTurkishRules && (w.FFlags & TVkLWord::cfAccelerator);
+    if (accelerated) {
+      const int32_t marker = Vesku::Lang::AcceleratorIndex(s);
+      if (marker >= 0) s.erase(static_cast<size_t>(marker), 1);
     }
+    std::u16string lower = FTurkishRules ? Vesku::Lang::TurkishLowerCase(s) : Platform::LowerCase(s);
 
-    // Mixed case: spelled so in the source too, unless the only capital is
-    // explained by both texts beginning with the word.
-    if (!ok && w.IsMixedCase() && aOptions.Contains(CNVsoExcludeMixedCase)) {
-      int32_t p = 0;
-      ok = FindWholeWord(s, aSource, p);
-      if (ok && !(w.FFlags & TVkLWord::cfUpper) && w.FPos == 0 && p == 1) ok = false;
-    }
-
-    // Upper case.
-    if (!ok && (w.IsUpperCase() || w.IsAposUpperCase())) {
-      if (aOptions.Contains(CNVsoExcludeUppercaseWords)) {
-        ok = true;
-      } else if (aOptions.Contains(CNVsoExcludeUppercaseWordsInSource)) {
-        int32_t p = 0;
-        ok = FindWholeWord(s, aSource, p);
-      }
-    }
+    bool ok = AcceptedAlone(words, i, s, lower, aTarget, aSource, aOptions);
 
     // Compound: the whole run of word and sign tokens around w, as written,
     // tried only when w is not the last of its run.
@@ -166,12 +218,113 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
 
     // Report.
     if (!ok) {
+      if (accelerated) s = w.GetText(aTarget);
       if (w.IsAbbreviation() && (s.empty() || s.back() != u'.')) s += u'.';
       if (aProc) aProc(s);
       ++result;
     }
   }
   return result;
+}
+
+bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, std::u16string& aText,
+                                    std::u16string& aLower, const std::u16string& aTarget,
+                                    const std::u16string& aSource, TNVSpellerOptions aOptions) {
+  const TVkLWord& w = aWords[static_cast<size_t>(aIndex)];
+  std::u16string& s = aText;
+  std::u16string& lower = aLower;
+
+  // Case: as written, then in lower case (an all-lower-case word costs one look-up).
+  bool ok = false;
+  if (s != lower) ok = Accepts(s);
+  if (!ok) ok = Accepts(lower);
+
+  if (FTurkishRules && !ok) {
+    // Turkish capitals: a word in capitals also with only its first capital
+    // (İZMİR as İzmir).
+    if (w.IsUpperCase() && s.size() > 1) ok = Accepts(Vesku::Lang::TurkishCapitalized(s));
+    // A special or addendum word with its first letter capitalised at the
+    // start of a sentence (Zorbex for zorbex).
+    if (!ok && FSpecialWords && (w.FFlags & TVkLWord::cfCapitalized) && !(w.FFlags & TVkLWord::cfUpper) &&
+        s.size() > 1 && IsSentenceStart(aWords, aIndex, aTarget)) {
+      std::u16string uncapitalized = s;
+      uncapitalized[0] = Vesku::Lang::TurkishLower(s[0]);
+      int32_t index = 0;
+      ok = uncapitalized != s && FSpecialWords->BinarySearch(uncapitalized, index);
+    }
+  }
+
+  // Abbreviation: without its full stop.
+  if (!ok && w.IsAbbreviation() && !s.empty()) {
+    s.pop_back();
+    lower.pop_back();
+    ok = aOptions.Contains(CNVsoExcludeAbbreviations) || Accepts(lower);
+  }
+
+  // Mixed case: spelled so in the source too, unless the only capital is
+  // explained by both texts beginning with the word.
+  if (!ok && w.IsMixedCase() && aOptions.Contains(CNVsoExcludeMixedCase)) {
+    int32_t p = 0;
+    ok = FindWholeWord(s, aSource, p);
+    if (ok && !(w.FFlags & TVkLWord::cfUpper) && w.FPos == 0 && p == 1) ok = false;
+  }
+
+  // Upper case.
+  if (!ok && (w.IsUpperCase() || w.IsAposUpperCase())) {
+    if (aOptions.Contains(CNVsoExcludeUppercaseWords)) {
+      ok = true;
+    } else if (aOptions.Contains(CNVsoExcludeUppercaseWordsInSource)) {
+      int32_t p = 0;
+      ok = FindWholeWord(s, aSource, p);
+    }
+  }
+  return ok;
+}
+
+bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
+                                       const std::u16string& aTarget, const std::u16string& aSource,
+                                       TNVSpellerOptions aOptions, bool& aExamined) {
+  const TVkLWord& stem = aWords[static_cast<size_t>(aIndex)];
+  const TVkLWord& suffix = aWords[static_cast<size_t>(aIndex) + 2];
+  // The words-with-numbers option keeps a word such as abc123 away, with its
+  // suffix; a number is no word, and its suffix is checked below.
+  aExamined = !(stem.FClass == TVkLWord::wcWord && aOptions.Contains(CNVsoExcludeWordsWithNumbers) && !stem.IsNormal());
+  if (!aExamined) return true;
+
+  // The whole form, as the dictionary knows Türkiye'nin, Ankara'nın.
+  const std::u16string whole =
+      aTarget.substr(static_cast<size_t>(stem.FPos), static_cast<size_t>(suffix.FPos + suffix.FLen - stem.FPos));
+  if (Accepts(whole)) return true;
+  const std::u16string lowerWhole = Vesku::Lang::TurkishLowerCase(whole);
+  if (lowerWhole != whole && Accepts(lowerWhole)) return true;
+  if (stem.IsUpperCase() && Accepts(Vesku::Lang::TurkishCapitalized(whole))) return true;
+
+  // The stem on its own, and the suffix by how the stem is pronounced.
+  std::u16string stemText = stem.GetText(aTarget);
+  Vesku::Lang::TTurkishReadings readings;
+  switch (stem.FClass) {
+    case TVkLWord::wcNumber:
+      readings = Vesku::Lang::ReadingsOfNumber(stemText);
+      break;
+    case TVkLWord::wcOther:
+      if (stem.FFlags == TVkLWord::okVersion || stem.FFlags == TVkLWord::okIPv4 || stem.FFlags == TVkLWord::okNone ||
+          stem.FFlags >= TVkLWord::okCountry)
+        readings = ReadingsOfStem(stemText);
+      else
+        readings = Vesku::Lang::AnyReading();  // addresses, paths, entities
+      break;
+    case TVkLWord::wcWord: {
+      const std::u16string written = stemText;
+      std::u16string lower = Vesku::Lang::TurkishLowerCase(stemText);
+      if (!AcceptedAlone(aWords, aIndex, stemText, lower, aTarget, aSource, aOptions)) return false;
+      readings = ReadingsOfStem(written);
+      break;
+    }
+    default:  // tags and placeholders: the pronunciation is unknown
+      readings = Vesku::Lang::AnyReading();
+      break;
+  }
+  return Vesku::Lang::IsTurkishSuffixChain(suffix.GetText(aTarget), readings);
 }
 
 int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) {
@@ -181,8 +334,11 @@ int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArra
 }
 
 void TSpellerSpanish::ReloadSpecialWords() {
+  FTurkishRules = TurkishRulesEnabled();
   FSpecialWords.reset();
-  FSpecialWords = std::make_unique<TVkLSpecialWordList>(FSpecialWordsFile);
+  FSpecialWords = std::make_unique<TVkLSpecialWordList>();
+  FSpecialWords->SetTurkishCase(FTurkishRules);
+  FSpecialWords->LoadFromFile(FSpecialWordsFile, false);
   if (!FAddendumFiles) return;
   for (int32_t i = 0; i < FAddendumFiles->AddendumCount(); ++i) {
     TVkAddendumFile* addendum = FAddendumFiles->GetAddendum(i);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "lang/UHunSpell.h"
 #include "speller/UAddendumFiles.h"
@@ -21,7 +22,21 @@
 
 namespace Vesku::Lang {
 class TVkLSpecialWordList;
+struct TVkLWord;
 }
+
+// The switch of the Turkish rules (apostrophe suffixes, Turkish capitals,
+// placeholders, accelerator markers, paths and addresses): a value of the
+// plug-in's settings key (CAddendumsSettingsKey), "1" or "0"; on when nothing
+// is stored. The environment variable overrides the stored value for a run.
+inline constexpr char16_t CTurkishRulesValue[] = u"TurkishRules";
+inline constexpr char CTurkishRulesVariable[] = "NORVIX_SPELLER_TURKISH_RULES";
+
+// The switch in force: the environment variable when it is "0" or "1", else
+// the stored value, else on.
+bool TurkishRulesEnabled();
+// Stores the switch (the environment variable still wins for this run).
+void SetTurkishRulesStored(bool aValue);
 
 class TSpellerSpanish : public INVSpeller {
  public:
@@ -50,6 +65,9 @@ class TSpellerSpanish : public INVSpeller {
   void ReloadSpecialWords() override;
 
   bool NoDictionary() const { return FNoDictionary; }
+  // Whether Check applies the Turkish rules: the switch in force when the
+  // speller was made, refreshed by every ReloadSpecialWords.
+  bool TurkishRules() const { return FTurkishRules; }
   Vesku::Lang::THunSpell& Dictionary() { return *FDict; }
   const std::u16string& SpecialWordsFile() const { return FSpecialWordsFile; }
 
@@ -58,11 +76,24 @@ class TSpellerSpanish : public INVSpeller {
   // are remembered for the speller's life: the dictionary never changes.
   bool Accepts(std::u16string_view aText);
 
+  // The chances a rejected word gets on its own (case, abbreviation, source
+  // text, upper case, and with the Turkish rules the Turkish capitals and
+  // first-capital special words): whether one accepts aText, the text of the
+  // token aIndex of aWords (aLower: aText in lower case).
+  bool AcceptedAlone(const std::vector<Vesku::Lang::TVkLWord>& aWords, int32_t aIndex, std::u16string& aText,
+                     std::u16string& aLower, const std::u16string& aTarget, const std::u16string& aSource,
+                     TNVSpellerOptions aOptions);
+  // With the Turkish rules: the stem aIndex, its apostrophe and suffix as one
+  // word; whether it is accepted. aExamined: whether it counts as a word.
+  bool AcceptedSuffixed(const std::vector<Vesku::Lang::TVkLWord>& aWords, int32_t aIndex, const std::u16string& aTarget,
+                        const std::u16string& aSource, TNVSpellerOptions aOptions, bool& aExamined);
+
   std::unique_ptr<Vesku::Lang::THunSpell> FDict;
   std::unique_ptr<Vesku::Lang::TVkLSpecialWordList> FSpecialWords;
   std::u16string FSpecialWordsFile;
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
+  bool FTurkishRules = true;
   // Looked up by string view, without building a key string.
   struct TTextHash {
     using is_transparent = void;

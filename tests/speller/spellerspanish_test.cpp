@@ -90,6 +90,9 @@ TEST(SpellerHelpersTest, FindWholeWord) {
 class SpellerTest : public ::testing::Test {
  protected:
   TestSupport::TScratch Scratch;
+  // The speller's own rules, with the Turkish rules off (turkishrules_test
+  // covers them); set before the speller reads the switch.
+  bool TurkishRulesOff = (Scratch.Set(CTurkishRulesVariable, "0"), true);
   TMessageRecorder Recorder;
   TPluginFolder Plugin{Scratch};
   TSpellerSpanish Speller;

@@ -56,6 +56,9 @@ class AddendumEndToEnd : public ::testing::Test {
   std::vector<std::u16string> Messages;
 
   void SetUp() override {
+    // Words as the addendum matches them without the Turkish rules, which
+    // would also take "Qwertzu" at a sentence start for "qwertzu".
+    Scratch.Set(CTurkishRulesVariable, "0");
     const char* plugin = std::getenv("VK_PLUGIN_DIR");
     ASSERT_TRUE(plugin && *plugin) << "VK_PLUGIN_DIR names the built plug-in folder with the dictionary";
     ASSERT_TRUE(Platform::FileExists(std::string(plugin) + "/tr_TR.dic"));

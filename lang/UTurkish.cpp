@@ -1,0 +1,647 @@
+// Turkish case mapping, pronunciation of stems, the apostrophe-suffix grammar
+// and the recognizers of placeholders, paths, bracketed addresses, host names
+// and accelerator markers.
+#include "lang/UTurkish.h"
+
+#include <algorithm>
+
+#include "platform/Unicode.h"
+
+namespace Vesku::Lang {
+
+namespace {
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiAlnum(char16_t c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+bool IsIdentStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
+bool IsIdentChar(char16_t c) { return IsAsciiAlnum(c) || c == u'_'; }
+bool In(char16_t c, std::u16string_view aSet) { return c != 0 && aSet.find(c) != std::u16string_view::npos; }
+
+// Longest placeholder looked at; anything longer is text.
+constexpr int32_t kMaxPlaceholder = 64;
+
+bool IsVowel(char16_t c) { return In(c, u"aeıioöuü"); }
+bool IsBackVowel(char16_t c) { return In(c, u"aıou"); }
+bool IsVoiceless(char16_t c) { return In(c, u"çfhkpsşt"); }
+
+// Letters with a circumflex count as their plain vowel.
+char16_t PlainVowel(char16_t c) {
+  switch (c) {
+    case u'â': return u'a';
+    case u'î': return u'i';
+    case u'û': return u'u';
+    default: return c;
+  }
+}
+
+TTurkishSound SoundOf(std::u16string_view aSpoken) {
+  TTurkishSound sound;
+  for (char16_t raw : aSpoken) {
+    const char16_t c = PlainVowel(TurkishLower(raw));
+    if (IsVowel(c)) {
+      sound.LastVowel = c;
+      sound.EndsInVowel = true;
+      sound.Voiceless = false;
+    } else if (Platform::IsLetter(c)) {
+      sound.EndsInVowel = false;
+      sound.Voiceless = IsVoiceless(c);
+    }
+  }
+  return sound;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Case
+
+char16_t TurkishLower(char16_t c) {
+  if (c == u'I') return u'ı';
+  if (c == u'\u0130') return u'i';
+  return Platform::ToLower(c);
+}
+
+char16_t TurkishUpper(char16_t c) {
+  if (c == u'i') return u'\u0130';
+  if (c == u'ı') return u'I';
+  return Platform::ToUpper(c);
+}
+
+std::u16string TurkishLowerCase(std::u16string_view aText) {
+  std::u16string text(aText);
+  for (char16_t& c : text) c = TurkishLower(c);
+  return text;
+}
+
+std::u16string TurkishUpperCase(std::u16string_view aText) {
+  std::u16string text(aText);
+  for (char16_t& c : text) c = TurkishUpper(c);
+  return text;
+}
+
+std::u16string TurkishCapitalized(std::u16string_view aText) {
+  std::u16string text = TurkishLowerCase(aText);
+  if (!text.empty()) text[0] = TurkishUpper(aText[0]);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Pronunciation
+
+void TTurkishReadings::Add(TTurkishSound aSound) {
+  if (aSound.LastVowel == 0) return;  // nothing to harmonise with
+  for (int32_t i = 0; i < Count; ++i) {
+    const TTurkishSound& s = Items[static_cast<size_t>(i)];
+    if (s.LastVowel == aSound.LastVowel && s.EndsInVowel == aSound.EndsInVowel && s.Voiceless == aSound.Voiceless)
+      return;
+  }
+  if (Count < static_cast<int32_t>(Items.size())) Items[static_cast<size_t>(Count++)] = aSound;
+}
+
+TTurkishReadings AnyReading() {
+  TTurkishReadings readings;
+  readings.Any = true;
+  return readings;
+}
+
+TTurkishReadings ReadingsOfWord(std::u16string_view aWord) {
+  TTurkishReadings readings;
+  const TTurkishSound sound = SoundOf(aWord);
+  readings.Add(sound);
+  // Loan words in -al and -ol often take front vowels (Kemal'i, rol'ü).
+  if (!aWord.empty() && TurkishLower(aWord.back()) == u'l' && (sound.LastVowel == u'a' || sound.LastVowel == u'o')) {
+    TTurkishSound front = sound;
+    front.LastVowel = sound.LastVowel == u'a' ? u'e' : u'ö';
+    readings.Add(front);
+  }
+  return readings;
+}
+
+namespace {
+
+// The spoken end of a whole number written with ASCII digits (leading zeros
+// ignored): the name of its last non-zero place.
+TTurkishSound SoundOfInteger(std::u16string_view aDigits) {
+  static constexpr std::u16string_view kUnits[] = {u"sıfır", u"bir", u"iki",   u"üç",    u"dört",
+                                                   u"beş",   u"altı", u"yedi", u"sekiz", u"dokuz"};
+  static constexpr std::u16string_view kTens[] = {u"",      u"on",     u"yirmi",  u"otuz",   u"kırk",
+                                                  u"elli",  u"altmış", u"yetmiş", u"seksen", u"doksan"};
+  static constexpr std::u16string_view kScales[] = {u"",         u"bin",        u"milyon",   u"milyar",
+                                                    u"trilyon", u"katrilyon", u"kentilyon"};
+  size_t first = 0;
+  while (first < aDigits.size() && aDigits[first] == u'0') ++first;
+  if (first == aDigits.size()) return SoundOf(kUnits[0]);
+  size_t zeros = 0;
+  while (aDigits[aDigits.size() - 1 - zeros] == u'0') ++zeros;
+  const int digit = aDigits[aDigits.size() - 1 - zeros] - u'0';
+  if (zeros == 0) return SoundOf(kUnits[digit]);
+  if (zeros == 1) return SoundOf(kTens[digit]);
+  if (zeros == 2) return SoundOf(u"yüz");
+  const size_t scale = zeros / 3;
+  if (scale < std::size(kScales)) return SoundOf(kScales[scale]);
+  return {};
+}
+
+}  // namespace
+
+TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
+  // Digit groups and the separators between them.
+  std::u16string digits, last;
+  bool comma = false, dot = false, groupsOfThree = true;
+  size_t groups = 0;
+  for (size_t i = 0; i <= aNumber.size(); ++i) {
+    const char16_t c = i < aNumber.size() ? aNumber[i] : u'.';
+    if (IsAsciiDigit(c)) {
+      last.push_back(c);
+      digits.push_back(c);
+      continue;
+    }
+    if (c != u'.' && c != u',') return AnyReading();  // hexadecimal, exponent, sign: unknown
+    if (i < aNumber.size()) (c == u'.' ? dot : comma) = true;
+    if (groups > 0 && last.size() != 3) groupsOfThree = false;
+    if (!last.empty()) ++groups;
+    if (i < aNumber.size()) last.clear();
+  }
+  TTurkishReadings readings;
+  if (digits.empty()) return AnyReading();
+  if (!comma && !dot) {
+    readings.Add(SoundOfInteger(digits));
+    return readings;
+  }
+  // The part after the last separator read as a decimal fraction, or the
+  // separators read as grouping of thousands.
+  readings.Add(SoundOfInteger(last));
+  if (groupsOfThree) readings.Add(SoundOfInteger(digits));
+  if (readings.Count == 0) return AnyReading();
+  return readings;
+}
+
+TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
+  struct TUnit {
+    std::u16string_view Text, Spoken;
+  };
+  static constexpr TUnit kUnits[] = {
+      {u"KB", u"kilobayt"}, {u"kB", u"kilobayt"}, {u"MB", u"megabayt"}, {u"GB", u"gigabayt"},
+      {u"TB", u"terabayt"}, {u"km", u"kilometre"}, {u"kg", u"kilogram"}, {u"cm", u"santimetre"},
+      {u"mm", u"milimetre"}, {u"Hz", u"hertz"}, {u"MHz", u"megahertz"}, {u"GHz", u"gigahertz"},
+      {u"sn", u"saniye"},   {u"dk", u"dakika"},   {u"ms", u"milisaniye"}, {u"TL", u"lira"}};
+  TTurkishReadings readings;
+  if (aAcronym.empty()) return readings;
+  for (const TUnit& unit : kUnits)
+    if (unit.Text == aAcronym) readings.Add(SoundOf(unit.Spoken));
+  // The name of the last letter; some letters have two names.
+  switch (TurkishLower(aAcronym.back())) {
+    case u'a': readings.Add(SoundOf(u"a")); break;
+    case u'e': readings.Add(SoundOf(u"e")); break;
+    case u'ı': readings.Add(SoundOf(u"ı")); break;
+    case u'i': readings.Add(SoundOf(u"i")); break;
+    case u'o': readings.Add(SoundOf(u"o")); break;
+    case u'ö': readings.Add(SoundOf(u"ö")); break;
+    case u'u': readings.Add(SoundOf(u"u")); break;
+    case u'ü': readings.Add(SoundOf(u"ü")); break;
+    case u'h':
+      readings.Add(SoundOf(u"he"));
+      readings.Add(SoundOf(u"ha"));
+      break;
+    case u'k':
+      readings.Add(SoundOf(u"ke"));
+      readings.Add(SoundOf(u"ka"));
+      break;
+    case u'q': readings.Add(SoundOf(u"kü")); break;
+    case u'w':
+      readings.Add(SoundOf(u"dabılyu"));
+      readings.Add(SoundOf(u"ve"));
+      break;
+    case u'x': readings.Add(SoundOf(u"iks")); break;
+    default:
+      if (Platform::IsLetter(aAcronym.back())) {
+        // b be, c ce, ç çe, d de, f fe, g ge, ğ ğe, j je, l le, m me, n ne,
+        // p pe, r re, s se, ş şe, t te, v ve, y ye, z ze
+        readings.Add(TTurkishSound{u'e', true, false});
+      } else if (IsAsciiDigit(aAcronym.back())) {
+        size_t k = aAcronym.size();
+        while (k > 0 && IsAsciiDigit(aAcronym[k - 1])) --k;
+        readings.Add(SoundOfInteger(aAcronym.substr(k)));
+      }
+      break;
+  }
+  // Read as a word (NATO, ASELSAN, TÜBİTAK) when it can be spoken as one: no
+  // two consonants at its start or end, never three in a row (not ABD, HTML).
+  int32_t run = 0, longest = 0;
+  bool startsWithTwo = false;
+  for (size_t i = 0; i < aAcronym.size(); ++i) {
+    const bool consonant = !IsVowel(PlainVowel(TurkishLower(aAcronym[i])));
+    run = consonant ? run + 1 : 0;
+    longest = std::max(longest, run);
+    if (i == 1 && run == 2) startsWithTwo = true;
+  }
+  if (longest < 3 && run < 2 && !startsWithTwo) readings.Add(SoundOf(aAcronym));
+  return readings;
+}
+
+// ---------------------------------------------------------------------------
+// Suffix chains
+//
+// A small state machine over morphemes written with archiphonemes: A (a/e),
+// I (ı/i/u/ü), D (d/t). A morpheme's buffer letter (the y of -(y)A, the n of
+// -(n)In, the s of -(s)I) is spoken only after a vowel; the linking vowel of
+// -(I)m is spoken only after a consonant. The search tries every morpheme
+// that fits the text at each step, so ambiguous chains (-in: genitive or
+// possessive) are handled by backtracking over a few short branches.
+
+namespace {
+
+enum TState : uint8_t {
+  stStart,      // the stem
+  stPlural,     // -lAr
+  stPossessed,  // a possessive other than the third person
+  stThird,      // -(s)I, -lArI: cases take an n
+  stCase,       // a case other than locative and genitive
+  stLocGen,     // locative or genitive: -ki may follow
+  stKi,         // -ki: cases take an n
+  stKiPlural,   // -ki -lAr
+  stCopulaPast, // -(y)DI, -(y)sA: person endings may follow
+  stEvidential, // -(y)mIş
+  stFinal,      // nothing more
+};
+
+enum TBuffer : uint8_t {
+  bfNone,
+  bfAfterVowel,      // the first letter only after a vowel: (y)A, (n)In, (s)I
+  bfAfterConsonant,  // the first letter only after a consonant: (I)m
+};
+
+struct TMorpheme {
+  std::u16string_view Text;
+  TBuffer Buffer;
+  TState To;
+};
+
+// Morpheme groups by the states they leave.
+const TMorpheme kPlural{u"lAr", bfNone, stPlural};
+const TMorpheme kPossessive[] = {{u"Im", bfAfterConsonant, stPossessed},   {u"In", bfAfterConsonant, stPossessed},
+                                 {u"ImIz", bfAfterConsonant, stPossessed}, {u"InIz", bfAfterConsonant, stPossessed},
+                                 {u"sI", bfAfterVowel, stThird},            {u"lArI", bfNone, stThird}};
+const TMorpheme kCases[] = {{u"yI", bfAfterVowel, stCase},  {u"yA", bfAfterVowel, stCase},
+                            {u"DA", bfNone, stLocGen},      {u"DAn", bfNone, stCase},
+                            {u"nIn", bfAfterVowel, stLocGen}, {u"ylA", bfAfterVowel, stCase}};
+const TMorpheme kCasesWithN[] = {{u"nI", bfNone, stCase},    {u"nA", bfNone, stCase},
+                                 {u"ndA", bfNone, stLocGen}, {u"ndAn", bfNone, stCase},
+                                 {u"nIn", bfNone, stLocGen}, {u"ylA", bfAfterVowel, stCase}};
+const TMorpheme kCopula[] = {{u"DIr", bfNone, stFinal},         {u"yDI", bfAfterVowel, stCopulaPast},
+                             {u"ymIş", bfAfterVowel, stEvidential}, {u"ysA", bfAfterVowel, stCopulaPast},
+                             {u"yken", bfAfterVowel, stFinal},  {u"yIm", bfAfterVowel, stFinal},
+                             {u"sIn", bfNone, stFinal},         {u"yIz", bfAfterVowel, stFinal},
+                             {u"sInIz", bfNone, stFinal}};
+const TMorpheme kPastPerson[] = {{u"m", bfNone, stFinal}, {u"n", bfNone, stFinal}, {u"k", bfNone, stFinal},
+                                 {u"nIz", bfNone, stFinal}, {u"lAr", bfNone, stFinal}};
+const TMorpheme kEvidentialPerson[] = {{u"Im", bfNone, stFinal},    {u"sIn", bfNone, stFinal},
+                                       {u"Iz", bfNone, stFinal},    {u"sInIz", bfNone, stFinal},
+                                       {u"lAr", bfNone, stFinal},   {u"DIr", bfNone, stFinal}};
+const TMorpheme kKi{u"ki", bfNone, stKi};
+const TMorpheme kThirdAfterPlural{u"I", bfNone, stThird};
+
+// Realizes aMorpheme after aSound and matches it against aText at aPos; on a
+// match returns the position after it and updates aSound, else -1.
+int32_t MatchMorpheme(const TMorpheme& aMorpheme, std::u16string_view aText, size_t aPos, TTurkishSound& aSound) {
+  TTurkishSound sound = aSound;
+  size_t pos = aPos;
+  for (size_t k = 0; k < aMorpheme.Text.size(); ++k) {
+    char16_t c = aMorpheme.Text[k];
+    if (k == 0 && aMorpheme.Buffer == bfAfterVowel && !sound.EndsInVowel) continue;
+    if (k == 0 && aMorpheme.Buffer == bfAfterConsonant && sound.EndsInVowel) continue;
+    const char16_t v = sound.LastVowel;
+    switch (c) {
+      case u'A': c = IsBackVowel(v) ? u'a' : u'e'; break;
+      case u'I': c = (v == u'a' || v == u'ı') ? u'ı' : (v == u'o' || v == u'u') ? u'u' : (v == u'ö' || v == u'ü') ? u'ü' : u'i'; break;
+      case u'D': c = sound.Voiceless ? u't' : u'd'; break;
+      default: break;
+    }
+    if (pos >= aText.size() || aText[pos] != c) return -1;
+    ++pos;
+    if (IsVowel(c)) {
+      sound.LastVowel = c;
+      sound.EndsInVowel = true;
+      sound.Voiceless = false;
+    } else {
+      sound.EndsInVowel = false;
+      sound.Voiceless = IsVoiceless(c);
+    }
+  }
+  aSound = sound;
+  return static_cast<int32_t>(pos);
+}
+
+bool Accepts(TState aState, std::u16string_view aText, size_t aPos, TTurkishSound aSound);
+
+template <class TList>
+bool TryAll(const TList& aList, std::u16string_view aText, size_t aPos, TTurkishSound aSound) {
+  for (const TMorpheme& m : aList) {
+    TTurkishSound sound = aSound;
+    const int32_t next = MatchMorpheme(m, aText, aPos, sound);
+    if (next > static_cast<int32_t>(aPos) && Accepts(m.To, aText, static_cast<size_t>(next), sound)) return true;
+  }
+  return false;
+}
+
+bool TryOne(const TMorpheme& aMorpheme, std::u16string_view aText, size_t aPos, TTurkishSound aSound) {
+  const TMorpheme list[] = {aMorpheme};
+  return TryAll(list, aText, aPos, aSound);
+}
+
+// Whether the rest of aText from aPos is a valid continuation from aState.
+bool Accepts(TState aState, std::u16string_view aText, size_t aPos, TTurkishSound aSound) {
+  if (aPos == aText.size()) return aState != stStart;
+  switch (aState) {
+    case stStart:
+      return TryOne(kPlural, aText, aPos, aSound) || TryAll(kPossessive, aText, aPos, aSound) ||
+             TryAll(kCases, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
+    case stPlural: {
+      const TMorpheme possessive[] = {kPossessive[0], kPossessive[1], kPossessive[2], kPossessive[3],
+                                      kThirdAfterPlural};
+      return TryAll(possessive, aText, aPos, aSound) || TryAll(kCases, aText, aPos, aSound) ||
+             TryAll(kCopula, aText, aPos, aSound);
+    }
+    case stPossessed:
+      return TryAll(kCases, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
+    case stThird:
+      return TryAll(kCasesWithN, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
+    case stCase:
+      return TryAll(kCopula, aText, aPos, aSound);
+    case stLocGen:
+      return TryOne(kKi, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
+    case stKi:
+      return TryOne(kPlural, aText, aPos, aSound) || TryAll(kCasesWithN, aText, aPos, aSound) ||
+             TryAll(kCopula, aText, aPos, aSound);
+    case stKiPlural:
+      return TryAll(kCases, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
+    case stCopulaPast:
+      return TryAll(kPastPerson, aText, aPos, aSound);
+    case stEvidential:
+      return TryAll(kEvidentialPerson, aText, aPos, aSound);
+    case stFinal:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsTurkishSuffixChain(std::u16string_view aSuffix, const TTurkishReadings& aReadings) {
+  // Longer than any chain of the grammar: not a suffix.
+  if (aSuffix.empty() || aSuffix.size() > 24) return false;
+  const std::u16string text = TurkishLowerCase(aSuffix);
+  if (aReadings.Any) {
+    for (char16_t v : std::u16string_view(u"aeıioöuü"))
+      for (int ending = 0; ending < 3; ++ending)
+        if (Accepts(stStart, text, 0, TTurkishSound{v, ending == 0, ending == 2})) return true;
+    return false;
+  }
+  for (int32_t i = 0; i < aReadings.Count; ++i)
+    if (Accepts(stStart, text, 0, aReadings.Items[static_cast<size_t>(i)])) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Placeholders
+
+namespace {
+
+// printf after the "%" (and Python's "(name)"): flags, width, precision,
+// length and a conversion; the end or null.
+const char16_t* PrintfConversion(const char16_t* p) {
+  const char16_t* start = p;
+  auto tooLong = [&]() { return p - start > kMaxPlaceholder; };
+  // An argument number "1$".
+  const char16_t* q = p;
+  while (IsAsciiDigit(*q)) ++q;
+  if (q > p && *q == u'$') p = q + 1;
+  while (In(*p, u"-+ #0'") && !tooLong()) ++p;
+  if (*p == u'*') {
+    ++p;
+    q = p;
+    while (IsAsciiDigit(*q)) ++q;
+    if (q > p && *q == u'$') p = q + 1;
+  } else {
+    while (IsAsciiDigit(*p) && !tooLong()) ++p;
+  }
+  if (*p == u'.') {
+    ++p;
+    if (*p == u'*') ++p;
+    else
+      while (IsAsciiDigit(*p) && !tooLong()) ++p;
+  }
+  if (tooLong()) return nullptr;
+  if ((p[0] == u'h' && p[1] == u'h') || (p[0] == u'l' && p[1] == u'l')) p += 2;
+  else if (In(*p, u"hlLqjzt")) ++p;
+  if (In(*p, u"diouxXeEfFgGaAcspnCS@")) return p + 1;
+  return nullptr;
+}
+
+const char16_t* PercentPlaceholder(const char16_t* aPos) {
+  const char16_t* p = aPos + 1;
+  if (*p == u'%') return p + 1;
+  if (*p == u'(') {
+    const char16_t* q = p + 1;
+    if (!IsIdentStart(*q)) return aPos;
+    while (IsIdentChar(*q) && q - aPos < kMaxPlaceholder) ++q;
+    if (*q != u')') return aPos;
+    const char16_t* end = PrintfConversion(q + 1);
+    return end ? end : aPos;
+  }
+  if (const char16_t* end = PrintfConversion(p)) return end;
+  // Qt: %1 to %99, also with "L" for a localized number.
+  if (*p == u'L') ++p;
+  const char16_t* q = p;
+  while (IsAsciiDigit(*q) && q - p < 2) ++q;
+  if (q > p && !(q - p == 1 && *p == u'0')) return q;
+  return aPos;
+}
+
+const char16_t* BracePlaceholder(const char16_t* aPos) {
+  const char16_t* p = aPos + 1;
+  auto limit = [&](const char16_t* q) { return q - aPos > kMaxPlaceholder; };
+  if (*p == u'{') {
+    // A template variable: {{ name }}, {{ name|filter }}.
+    const char16_t* q = p + 1;
+    while (*q == u' ') ++q;
+    const char16_t* content = q;
+    while (*q != 0 && !In(*q, u"{}\n\r") && !limit(q)) ++q;
+    if (q == content || q[0] != u'}' || q[1] != u'}' || limit(q)) return aPos;
+    return q + 2;
+  }
+  // {}, {0}, {name}, {obj.attr}, then an optional conversion, format spec
+  // ({0:>10}) or ICU/.NET argument type and style ({0,number}, {0,-10}).
+  const char16_t* q = p;
+  if (IsAsciiDigit(*q)) {
+    while (IsAsciiDigit(*q)) ++q;
+  } else if (IsIdentStart(*q)) {
+    while ((IsIdentChar(*q) || *q == u'.') && !limit(q)) ++q;
+  }
+  if (*q == u'!' && In(q[1], u"rsa")) q += 2;
+  if (*q == u':' || (*q == u',' && q > p)) {
+    const bool icu = *q == u',';
+    ++q;
+    while (*q != 0 && !In(*q, u"{}\n\r") && (icu || *q != u' ') && !limit(q)) ++q;
+  }
+  if (*q != u'}' || limit(q)) return aPos;
+  return q + 1;
+}
+
+const char16_t* DollarPlaceholder(const char16_t* aPos) {
+  const char16_t* p = aPos + 1;
+  if (*p == u'{') {
+    const char16_t* q = p + 1;
+    if (!IsIdentStart(*q)) return aPos;
+    while (*q != 0 && *q != u'}' && !Platform::IsWhiteSpace(*q) && q - aPos < kMaxPlaceholder) ++q;
+    return *q == u'}' ? q + 1 : aPos;
+  }
+  if (!IsIdentStart(*p)) return aPos;
+  while (IsIdentChar(*p) && p - aPos < kMaxPlaceholder) ++p;
+  return p;
+}
+
+}  // namespace
+
+const char16_t* MatchPlaceholder(const char16_t* aPos) {
+  switch (*aPos) {
+    case u'%': return PercentPlaceholder(aPos);
+    case u'{': return BracePlaceholder(aPos);
+    case u'$': return DollarPlaceholder(aPos);
+    default: return aPos;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Paths, addresses, host names
+
+namespace {
+
+bool IsPathChar(char16_t c) {
+  return c != 0 && (Platform::IsLetterOrDigit(c) || In(c, u"._-~+@#$%=!&()[]{},"));
+}
+
+// A run of path characters from p; its end.
+const char16_t* SkipSegment(const char16_t* p) {
+  while (IsPathChar(*p)) ++p;
+  return p;
+}
+
+// Reads segments after separators; returns the end and counts the segments.
+const char16_t* ReadSegments(const char16_t* p, char16_t aSeparator, int& aSegments) {
+  for (;;) {
+    const char16_t* end = SkipSegment(p);
+    if (end == p) return p;  // an empty segment ends the path (a final separator stays)
+    ++aSegments;
+    p = end;
+    if (*p != aSeparator) return p;
+    ++p;
+  }
+}
+
+// Sentence punctuation after a path is not part of it.
+const char16_t* TrimPathEnd(const char16_t* aStart, const char16_t* aEnd) {
+  bool open = false;
+  for (const char16_t* p = aStart; p < aEnd; ++p) open = open || *p == u'(';
+  while (aEnd > aStart && (In(aEnd[-1], u".,;:!]}") || (aEnd[-1] == u')' && !open))) --aEnd;
+  return aEnd;
+}
+
+}  // namespace
+
+const char16_t* MatchPath(const char16_t* aPos) {
+  const char16_t* p = aPos;
+  int segments = 0;
+  const char16_t* end = aPos;
+  if (IsAsciiLetter(p[0]) && p[1] == u':' && p[2] == u'\\') {
+    end = ReadSegments(p + 3, u'\\', segments);
+    if (segments < 1) return aPos;
+  } else if (p[0] == u'\\' && p[1] == u'\\') {
+    end = ReadSegments(p + 2, u'\\', segments);
+    if (segments < 2) return aPos;
+  } else if (p[0] == u'/' || (p[0] == u'~' && p[1] == u'/')) {
+    end = ReadSegments(p + (p[0] == u'~' ? 2 : 1), u'/', segments);
+    if (segments < (p[0] == u'~' ? 1 : 2)) return aPos;
+  } else if (p[0] == u'.' && (p[1] == u'/' || (p[1] == u'.' && p[2] == u'/'))) {
+    end = ReadSegments(p + (p[1] == u'/' ? 2 : 3), u'/', segments);
+    if (segments < 1) return aPos;
+  } else {
+    return aPos;
+  }
+  end = TrimPathEnd(aPos, end);
+  return end > aPos + 2 ? end : aPos;
+}
+
+const char16_t* MatchBracketedEmail(const char16_t* aPos) {
+  if (*aPos != u'<') return aPos;
+  const char16_t* p = aPos + 1;
+  const char16_t* local = p;
+  while ((IsAsciiAlnum(*p) || In(*p, u"._%+-")) && p - aPos < 256) ++p;
+  if (p == local || *p != u'@') return aPos;
+  ++p;
+  const char16_t* domain = p;
+  bool dot = false;
+  while ((IsAsciiAlnum(*p) || *p == u'-' || *p == u'.') && p - aPos < 512) {
+    dot = dot || (*p == u'.' && p > domain);
+    ++p;
+  }
+  if (!dot || *p != u'>' || p[-1] == u'.') return aPos;
+  return p + 1;
+}
+
+const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast) {
+  // Common top-level domains; two-letter ones that are also Turkish words
+  // (de, ve, ne, ki, ...) are left out so that a missing space is still found.
+  static constexpr std::u16string_view kDomains[] = {
+      u"com", u"net", u"org", u"edu", u"gov", u"mil", u"int", u"info", u"biz", u"io", u"tr",  u"uk",
+      u"us",  u"eu",  u"fr",  u"nl",  u"ru",  u"jp",  u"cn",  u"ch",   u"au",  u"ca", u"es",  u"se",
+      u"pl",  u"cz",  u"gr",  u"br",  u"dk",  u"fi",  u"co",  u"tv",   u"app", u"dev", u"gov", u"xyz"};
+  const char16_t* p = aFirst;
+  const char16_t* labelStart = p;
+  int labels = 0;
+  const char16_t* end = aFirst;
+  std::u16string_view lastLabel;
+  while (p < aLast && p - aFirst <= 253) {
+    const char16_t* q = p;
+    while (q < aLast && (IsAsciiAlnum(*q) || *q == u'-')) ++q;
+    if (q == p) break;
+    ++labels;
+    lastLabel = std::u16string_view(p, static_cast<size_t>(q - p));
+    end = q;
+    labelStart = p;
+    if (q < aLast && *q == u'.' && q + 1 < aLast && IsAsciiAlnum(q[1])) {
+      p = q + 1;
+    } else {
+      break;
+    }
+  }
+  (void)labelStart;
+  if (labels < 2 || end - aFirst > 253) return aFirst;
+  std::u16string lower(lastLabel);
+  for (char16_t& c : lower) c = Platform::ToLower(c);
+  if (std::find(std::begin(kDomains), std::end(kDomains), std::u16string_view(lower)) == std::end(kDomains))
+    return aFirst;
+  return end;
+}
+
+// ---------------------------------------------------------------------------
+// Accelerators
+
+int32_t AcceleratorIndex(std::u16string_view aWord) {
+  if (aWord.size() < 2 || aWord.size() > 64) return -1;
+  int32_t marker = -1;
+  for (size_t i = 0; i < aWord.size(); ++i) {
+    const char16_t c = aWord[i];
+    if (c == u'&' || c == u'_') {
+      if (marker >= 0) return -1;
+      marker = static_cast<int32_t>(i);
+    } else if (!Platform::IsLetter(c)) {
+      return -1;
+    }
+  }
+  if (marker < 0 || static_cast<size_t>(marker) + 1 == aWord.size()) return -1;
+  return marker;  // at the start, or between two letters (all others are letters)
+}
+
+}  // namespace Vesku::Lang

@@ -1,0 +1,101 @@
+#pragma once
+// Turkish spelling conventions and the code that localisation text carries,
+// used by the tokenizer and the speller when the Turkish rules are on:
+//
+//  - Turkish case mapping (I/ı and İ/i), which the locale-independent mapping
+//    of the rest of the system deliberately does not do;
+//  - how the end of a stem is pronounced (a word, a number by its Turkish
+//    name, an acronym by the names of its letters or read as a word), and
+//    whether an apostrophe suffix is a valid chain of nominal suffixes for
+//    it, with vowel harmony and consonant assimilation;
+//  - recognizers of placeholders (printf, Python, ICU/Java/.NET, Qt, shell and
+//    template variables), file paths, mail addresses in angle brackets, host
+//    names without "www.", and accelerator markers inside words.
+//
+// Every recognizer reads forward from its start only, never more than a small
+// fixed number of code units (or up to the next white space for paths), so
+// that the tokenizer stays linear.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Vesku::Lang {
+
+// ---------------------------------------------------------------------------
+// Case
+
+char16_t TurkishLower(char16_t c);  // I -> ı, İ -> i, else the simple mapping
+char16_t TurkishUpper(char16_t c);  // i -> İ, ı -> I, else the simple mapping
+std::u16string TurkishLowerCase(std::u16string_view aText);  // same length
+std::u16string TurkishUpperCase(std::u16string_view aText);  // same length
+// The first code unit in Turkish upper case, the rest in Turkish lower case.
+std::u16string TurkishCapitalized(std::u16string_view aText);
+
+// ---------------------------------------------------------------------------
+// Pronunciation and suffixes
+
+// How a stem ends when spoken: what vowel harmony and consonant assimilation
+// of a following suffix depend on.
+struct TTurkishSound {
+  char16_t LastVowel = 0;  // a e ı i o ö u ü, or 0 when the stem has no vowel
+  bool EndsInVowel = false;
+  bool Voiceless = false;  // ends in one of ç f h k p s ş t
+};
+
+// The readings of a stem: a suffix is valid when it fits any of them. With
+// Any set, every reading fits (the pronunciation is unknown).
+struct TTurkishReadings {
+  std::array<TTurkishSound, 8> Items{};
+  int32_t Count = 0;
+  bool Any = false;
+  void Add(TTurkishSound aSound);
+};
+
+// A word as spelled (its last vowel and last letter). A word that ends in
+// "l" after a back vowel also gets the front reading (Kemal'i, rol'ü).
+TTurkishReadings ReadingsOfWord(std::u16string_view aWord);
+// A number by its Turkish name: "3" üç, "10" on, "2023" ... üç, "1000" bin;
+// grouped and decimal forms ("1.250", "3,5", "2.5") by every plausible reading.
+TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber);
+// An acronym by the name of its last letter (ABD: de, PDF: fe), read as a
+// word when it has a vowel (NATO), and common units by their spoken name
+// (MB megabayt, km kilometre).
+TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym);
+// After a placeholder or a tag: any harmony.
+TTurkishReadings AnyReading();
+
+// True when aSuffix (the letters after the apostrophe) is a chain of Turkish
+// nominal suffixes that fits one of the readings: plural, possessive, case
+// (-(y)I, -(y)A, -DA, -DAn, -(n)In, -(y)lA), -ki, and the copula forms (-DIr,
+// -(y)DI, -(y)mIş, -(y)sA) with their person endings. Letter case of the
+// suffix is ignored (Turkish mapping).
+bool IsTurkishSuffixChain(std::u16string_view aSuffix, const TTurkishReadings& aReadings);
+
+// ---------------------------------------------------------------------------
+// Recognizers over null-terminated text: each returns the end of what it
+// recognized at aPos, or aPos.
+
+// A placeholder at aPos ("%", "{" or "$"): printf (%s %d %lu %1$s %-10.3f %%),
+// Python (%(name)s {name} {0} {0:>10} {}), ICU/Java/.NET ({count} {0,number}),
+// Qt (%1 %L2), shell and template variables ($HOME ${user} {{ name }}).
+const char16_t* MatchPlaceholder(const char16_t* aPos);
+// A file path at aPos: Windows (C:\dir\file.txt, \\server\share\x) or Unix
+// with two or more segments (/usr/local/etc/app.conf, ~/.config/x/y.ini,
+// ./dir/x). It ends at white space, "<", a quote or an apostrophe, without
+// trailing sentence punctuation.
+const char16_t* MatchPath(const char16_t* aPos);
+// A mail address in angle brackets at a "<": <destek@ornek.com.tr>.
+const char16_t* MatchBracketedEmail(const char16_t* aPos);
+// A host name without "www." at the start of [aFirst, aLast): two or more
+// labels of ASCII letters, digits and "-" whose last is a common top-level
+// domain (ornek.com.tr, example.org). Hosts longer than 253 code units are not
+// recognized.
+const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast);
+
+// An accelerator marker: "&" or "_" between two letters or leading a word,
+// in a word of letters with no other marker (Kay&det, &Dosya, _Dosya). The
+// index of the marker in aWord, or -1.
+int32_t AcceleratorIndex(std::u16string_view aWord);
+
+}  // namespace Vesku::Lang

@@ -1,0 +1,283 @@
+// The Turkish rules of the segmentation layer: Turkish case mapping, the
+// pronunciation of stems and the apostrophe-suffix grammar, the recognizers
+// of placeholders, paths, addresses and accelerators, and what the tokenizer
+// makes of them with opTurkishRules. Each table puts real mistakes (wrong
+// harmony, wrong assimilation, a derivational suffix, text that only looks
+// like code) beside the accepted forms.
+#include <gtest/gtest.h>
+
+#include "lang/UTurkish.h"
+#include "segment_support.h"
+
+using namespace Vesku::Lang;
+using namespace SegmentTest;
+
+namespace {
+
+TEST(TurkishCase, DottedAndDotlessI) {
+  struct {
+    std::u16string Text, Lower, Upper, Capitalized;
+  } cases[] = {
+      {u"KITAP", u"kıtap", u"KITAP", u"Kıtap"},
+      {u"KİTAP", u"kitap", u"KİTAP", u"Kitap"},
+      {u"IŞIK", u"ışık", u"IŞIK", u"Işık"},
+      {u"İZMİR", u"izmir", u"İZMİR", u"İzmir"},
+      {u"izmir", u"izmir", u"İZMİR", u"İzmir"},
+      {u"ılık", u"ılık", u"ILIK", u"Ilık"},
+      {u"Çağrı", u"çağrı", u"ÇAĞRI", u"Çağrı"},
+      {u"", u"", u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TurkishLowerCase(c.Text), c.Lower) << Utf8(c.Text);
+    EXPECT_EQ(TurkishUpperCase(c.Text), c.Upper) << Utf8(c.Text);
+    EXPECT_EQ(TurkishCapitalized(c.Text), c.Capitalized) << Utf8(c.Text);
+  }
+}
+
+enum TStem { sWord, sNumber, sAcronym, sAny };
+
+TTurkishReadings ReadingsOf(TStem aKind, std::u16string_view aStem) {
+  switch (aKind) {
+    case sWord: return ReadingsOfWord(aStem);
+    case sNumber: return ReadingsOfNumber(aStem);
+    case sAcronym: return ReadingsOfAcronym(aStem);
+    case sAny: break;
+  }
+  return AnyReading();
+}
+
+TEST(TurkishSuffixes, HarmonyAndAssimilationFollowThePronunciation) {
+  struct {
+    TStem Kind;
+    std::u16string Stem, Suffix;
+    bool Valid;
+  } cases[] = {
+      // Words by their last vowel and sound.
+      {sWord, u"Ankara", u"nın", true},
+      {sWord, u"Ankara", u"nin", false},  // front vowel after a
+      {sWord, u"Ankara", u"da", true},
+      {sWord, u"Ankara", u"de", false},
+      {sWord, u"Ankara", u"ta", false},   // t only after a voiceless sound
+      {sWord, u"Ankara", u"ya", true},
+      {sWord, u"Ankara", u"a", false},    // the buffer y after a vowel
+      {sWord, u"Ankara", u"dan", true},
+      {sWord, u"Ankara", u"daki", true},
+      {sWord, u"Ankara", u"dakiler", true},
+      {sWord, u"Ankara", u"dakini", true},
+      {sWord, u"Ankara", u"sı", true},
+      {sWord, u"Ankara", u"sında", true},
+      {sWord, u"Ankara", u"sını", true},
+      {sWord, u"Ankara", u"yla", true},
+      {sWord, u"Ankara", u"dır", true},
+      {sWord, u"Ankara", u"daydı", true},
+      {sWord, u"Ankara", u"ymış", true},
+      {sWord, u"Ankara", u"ysa", true},
+      {sWord, u"Ankara", u"lı", false},   // derivational: written without apostrophe
+      {sWord, u"Ankara", u"NIN", true},   // letter case of the suffix does not matter
+      {sWord, u"Ahmet", u"in", true},
+      {sWord, u"Ahmet", u"ın", false},
+      {sWord, u"Ahmet", u"e", true},
+      {sWord, u"Ahmet", u"ye", false},
+      {sWord, u"Ahmet", u"te", true},
+      {sWord, u"Ahmet", u"de", false},
+      {sWord, u"Ahmet", u"ten", true},
+      {sWord, u"Ahmet", u"le", true},
+      {sWord, u"Ahmet", u"ler", true},
+      {sWord, u"Ahmet", u"lerin", true},
+      {sWord, u"İstanbul", u"da", true},
+      {sWord, u"İstanbul", u"un", true},
+      {sWord, u"İstanbul", u"e", false},
+      {sWord, u"İstanbul", u"ü", false},
+      {sWord, u"Kemal", u"i", true},      // -l after a back vowel: front reading too
+      {sWord, u"Kemal", u"ı", true},
+      {sWord, u"Türkiye", u"nin", true},
+      {sWord, u"Türkiye", u"nın", false},
+      {sWord, u"Ürgüp", u"te", true},
+      {sWord, u"Ürgüp", u"de", false},
+      {sWord, u"Ürgüp", u"ün", true},
+      // Numbers by their Turkish names.
+      {sNumber, u"3", u"te", true},      // üç
+      {sNumber, u"3", u"de", false},
+      {sNumber, u"3", u"ün", true},
+      {sNumber, u"3", u"e", true},
+      {sNumber, u"5", u"te", true},      // beş
+      {sNumber, u"5", u"de", false},
+      {sNumber, u"2023", u"te", true},   // ... üç
+      {sNumber, u"2023", u"da", false},
+      {sNumber, u"10", u"da", true},     // on
+      {sNumber, u"10", u"ta", false},
+      {sNumber, u"10", u"un", true},
+      {sNumber, u"6", u"da", true},      // altı
+      {sNumber, u"6", u"ya", true},
+      {sNumber, u"0", u"dan", true},     // sıfır
+      {sNumber, u"40", u"ta", true},     // kırk
+      {sNumber, u"100", u"de", true},    // yüz
+      {sNumber, u"100", u"te", false},
+      {sNumber, u"100", u"ün", true},
+      {sNumber, u"1000", u"de", true},   // bin
+      {sNumber, u"1000", u"in", true},
+      {sNumber, u"3000000", u"dan", true},  // milyon
+      {sNumber, u"1.250", u"de", true},  // bin iki yüz elli
+      {sNumber, u"3,5", u"te", true},    // üç virgül beş
+      {sNumber, u"3,5", u"de", false},
+      // Acronyms by their letters' names or read as a word.
+      {sAcronym, u"ABD", u"de", true},   // a-be-de
+      {sAcronym, u"ABD", u"da", false},
+      {sAcronym, u"ABD", u"nin", true},
+      {sAcronym, u"PDF", u"ye", true},
+      {sAcronym, u"PDF", u"yi", true},
+      {sAcronym, u"PDF", u"ya", false},
+      {sAcronym, u"NATO", u"nun", true},  // as a word
+      {sAcronym, u"NATO", u"nin", false},
+      {sAcronym, u"TÜBİTAK", u"ın", true},  // as a word
+      {sAcronym, u"HTML", u"de", true},     // le
+      {sAcronym, u"HTML", u"da", false},
+      {sAcronym, u"TBMM", u"nin", true},
+      {sAcronym, u"MB", u"tan", true},    // megabayt
+      {sAcronym, u"MB", u"den", true},    // me-be
+      {sAcronym, u"MB", u"dan", false},
+      // After a placeholder or a tag any harmony, but still a suffix chain.
+      {sAny, u"", u"yi", true},
+      {sAny, u"", u"nın", true},
+      {sAny, u"", u"te", true},
+      {sAny, u"", u"lı", false},
+      {sAny, u"", u"xyz", false},
+      {sAny, u"", u"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsTurkishSuffixChain(c.Suffix, ReadingsOf(c.Kind, c.Stem)), c.Valid)
+        << Utf8(c.Stem) << "'" << Utf8(c.Suffix);
+}
+
+// The length each recognizer takes at the start of the text (0: nothing).
+template <class TMatch>
+int32_t Taken(TMatch aMatch, const std::u16string& aText) {
+  return static_cast<int32_t>(aMatch(aText.c_str()) - aText.c_str());
+}
+
+TEST(TurkishRecognizers, Placeholders) {
+  struct {
+    std::u16string Text;
+    int32_t Length;
+  } cases[] = {
+      {u"%s", 2},          {u"%d'de", 2},       {u"%lu", 3},        {u"%1$s", 4},       {u"%-10.3f", 7},
+      {u"%%", 2},          {u"%(name)s", 8},    {u"{name}", 6},     {u"{0}", 3},        {u"{0:>10}", 7},
+      {u"{}", 2},          {u"{count}", 7},     {u"{0,number}", 10}, {u"{1}", 3},       {u"%1", 2},
+      {u"%L2", 3},         {u"$HOME", 5},       {u"${user}", 7},    {u"{{ name }}", 10}, {u"%50", 3},
+      {u"%dx%d", 2},
+      // Not placeholders.
+      {u"%", 0},           {u"{dosya adı}", 0}, {u"{Yükle}", 0},    {u"{ name", 0},     {u"$5", 0},
+      {u"${}", 0},         {u"{{}}", 0},        {u"%(name)", 0},    {u"%0", 0},         {u"{{ a", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Taken(MatchPlaceholder, c.Text), c.Length) << Utf8(c.Text);
+}
+
+TEST(TurkishRecognizers, PathsAddressesAndHosts) {
+  struct {
+    std::u16string Text;
+    int32_t Length;
+  } paths[] = {
+      {u"C:\\new\\temp\\readme.txt", 22}, {u"\\\\server\\share\\x", 16},
+      {u"/usr/local/etc/app.conf", 23},    {u"~/.config/x/settings.ini", 24},
+      {u"./configure", 11},                {u"/usr/bin.", 8},    // sentence punctuation is not part of it
+      {u"/etc/hosts'ta", 10},              {u"/usr/local/", 11},
+      // Not paths: one segment, no drive, a slash inside a word.
+      {u"/saat", 0},                       {u"C:dosya", 0},      {u"ve/veya", 0},
+      {u"//", 0},                          {u"\\\\server", 0},
+  };
+  for (const auto& c : paths) EXPECT_EQ(Taken(MatchPath, c.Text), c.Length) << Utf8(c.Text);
+
+  struct {
+    std::u16string Text;
+    int32_t Length;
+  } mails[] = {{u"<destek@ornek.com.tr>", 21}, {u"<a@b.c>", 7}, {u"<destek@ornek>", 0}, {u"<b>", 0}, {u"<@x.y>", 0}};
+  for (const auto& c : mails) EXPECT_EQ(Taken(MatchBracketedEmail, c.Text), c.Length) << Utf8(c.Text);
+
+  struct {
+    std::u16string Text;
+    int32_t Length;
+  } hosts[] = {{u"ornek.com.tr", 12}, {u"example.org", 11}, {u"ornek.com.tr'ye", 12},
+               {u"bitti.Sonra", 0},   // a missing space is still a mistake
+               {u"bitti.ve", 0},      {u"dosya.txt", 0}, {u"com", 0}};
+  for (const auto& c : hosts) {
+    const char16_t* first = c.Text.c_str();
+    EXPECT_EQ(MatchHostName(first, first + c.Text.size()) - first, c.Length) << Utf8(c.Text);
+  }
+}
+
+TEST(TurkishRecognizers, AcceleratorMarkers) {
+  struct {
+    std::u16string Text;
+    int32_t Index;
+  } cases[] = {{u"Kay&det", 3}, {u"&Dosya", 0}, {u"_Dosya", 0}, {u"Aç_", -1}, {u"a&b&c", -1},
+               {u"R&D2", -1},   {u"&", -1},     {u"foo_bar", 3}, {u"Dosya", -1}};
+  for (const auto& c : cases) EXPECT_EQ(AcceleratorIndex(c.Text), c.Index) << Utf8(c.Text);
+}
+
+// ---------------------------------------------------------------------------
+// The tokenizer with the rules
+
+constexpr TVkLWord::TWordClass kWs = TVkLWord::wcWhiteSpace, kWord = TVkLWord::wcWord, kTag = TVkLWord::wcTag,
+                               kNum = TVkLWord::wcNumber, kPunct = TVkLWord::wcPunctuation,
+                               kOther = TVkLWord::wcOther;
+constexpr uint16_t kLow = TVkLWord::cfLower, kCapLow = TVkLWord::cfCapitalized | TVkLWord::cfLower;
+
+const TVkLWordList::TOptions kRules{TVkLWordList::opCleanAllRTFEscapedChars, TVkLWordList::opTurkishRules};
+
+TEST(TurkishTokenizer, PlaceholdersAreTagsAndSuffixesAreMarked) {
+  EXPECT_EQ(Tokenize(u"%1$s / %2$s", kRules),
+            (std::vector<TTok>{{u"%1$s", kTag, 0}, {u" ", kWs, 1}, {u"/", TVkLWord::wcSymbol, 9}, {u" ", kWs, 1},
+                               {u"%2$s", kTag, 0}}));
+  EXPECT_EQ(Tokenize(u"{count} dosya", kRules),
+            (std::vector<TTok>{{u"{count}", kTag, 0}, {u" ", kWs, 1}, {u"dosya", kWord, kLow}}));
+  // A misspelled word beside a placeholder stays a word of its own.
+  EXPECT_EQ(Tokenize(u"%syanlız", kRules), (std::vector<TTok>{{u"%s", kTag, 0}, {u"yanlız", kWord, kLow}}));
+  EXPECT_EQ(Tokenize(u"%s'yi", kRules),
+            (std::vector<TTok>{{u"%s", kTag, 0}, {u"'", kPunct, 0}, {u"yi", kWord, kLow, TVkLWord::efSuffix}}));
+  EXPECT_EQ(Tokenize(u"3'te", kRules), (std::vector<TTok>{{u"3", kNum, TVkLWord::cfDigit},
+                                                         {u"'", kPunct, 0},
+                                                         {u"te", kWord, kLow, TVkLWord::efSuffix}}));
+  EXPECT_EQ(Tokenize(u"Ankara\u2019nın", kRules),
+            (std::vector<TTok>{{u"Ankara", kWord, kCapLow},
+                               {u"\u2019", kPunct, 0},
+                               {u"nın", kWord, kLow, TVkLWord::efSuffix}}));
+  // Without the rules: the tokens of the plain tokenizer.
+  EXPECT_EQ(Tokenize(u"%s'yi", {TVkLWordList::opCleanAllRTFEscapedChars}),
+            (std::vector<TTok>{{u"%", kPunct, 0}, {u"s", kWord, kLow}, {u"'", kPunct, 0}, {u"yi", kWord, kLow}}));
+}
+
+TEST(TurkishTokenizer, PathsAddressesAndAcceleratorsStayWhole) {
+  // The escape cleaning leaves the path's \n and \t alone.
+  EXPECT_EQ(Tokenize(u"C:\\new\\temp\\readme.txt açılamadı", kRules),
+            (std::vector<TTok>{{u"C:\\new\\temp\\readme.txt", kOther, TVkLWord::okPath},
+                               {u" ", kWs, 1},
+                               {u"açılamadı", kWord, kLow}}));
+  EXPECT_EQ(Tokenize(u"(~/.config/x/settings.ini)", kRules),
+            (std::vector<TTok>{{u"(", kPunct, 0}, {u"~/.config/x/settings.ini", kOther, TVkLWord::okPath},
+                               {u")", kPunct, 0}}));
+  EXPECT_EQ(Tokenize(u"<destek@ornek.com.tr>", kRules),
+            (std::vector<TTok>{{u"<destek@ornek.com.tr>", kOther, TVkLWord::okURI}}));
+  EXPECT_EQ(Tokenize(u"ornek.com.tr'ye", kRules),
+            (std::vector<TTok>{{u"ornek.com.tr", kOther, TVkLWord::okURI},
+                               {u"'", kPunct, 0},
+                               {u"ye", kWord, kLow, TVkLWord::efSuffix}}));
+  EXPECT_EQ(Tokenize(u"Kay&det:", kRules),
+            (std::vector<TTok>{{u"Kay&det", kWord, kCapLow | TVkLWord::cfAccelerator}, {u":", kPunct, 0}}));
+  EXPECT_EQ(Tokenize(u"&Dosya", kRules), (std::vector<TTok>{{u"&Dosya", kWord, kCapLow | TVkLWord::cfAccelerator}}));
+  EXPECT_EQ(Tokenize(u"_Dosya", kRules), (std::vector<TTok>{{u"_Dosya", kWord, kCapLow | TVkLWord::cfAccelerator}}));
+  // Two markers are no accelerator: the word is cut at the first.
+  EXPECT_EQ(Tokenize(u"kay&d&et", kRules)[0], (TTok{u"kay", kWord, kLow}));
+}
+
+TEST(TurkishTokenizer, InvariantsHoldOnCodeLikeText) {
+  const std::u16string texts[] = {
+      u"%%%%{{{{$$$$", u"{0:{1}}", u"%(a%(b)s", u"C:\\\\\\n", u"~/~/~/", u"<a@b.c>'nin", u"&&&&_a_&b",
+      u"/a/b/c'de %d'ye {x}'i $Y'nin <b>kalın</b>'ı", u"\\\\srv\\share\\n\\t", u"{{ a }}{{ b }}",
+  };
+  for (const std::u16string& text : texts) {
+    TVkLWordList list(text, kRules);
+    EXPECT_TRUE(HoldsInvariants(text, list)) << Utf8(text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The speller with the Turkish rules, on the real tr_TR dictionary: one case
+// table per rule, each with real misspellings beside the accepted forms, and
+// what the same text gives with the rules off. Also the switch itself: the
+// stored value, the default and the environment override.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SpellerTestSupport.h"
+#include "platform/Settings.h"
+#include "speller/USpellerSpanish.h"
+
+using namespace SpellerTest;
+
+namespace {
+
+using TWords = std::vector<std::u16string>;
+
+struct TCase {
+  std::u16string Target;
+  TWords On;   // reported with the rules
+  TWords Off;  // reported without them
+  TNVSpellerOptions Options{};
+};
+
+TWords Reported(TSpellerSpanish& aSpeller, const std::u16string& aTarget, TNVSpellerOptions aOptions,
+                int32_t* aTotal = nullptr) {
+  TWords words;
+  int32_t total = -1;
+  const int32_t count =
+      aSpeller.Check(u"", aTarget, aOptions, total, [&words](const std::u16string& aWord) { words.push_back(aWord); });
+  EXPECT_EQ(count, static_cast<int32_t>(words.size()));
+  if (aTotal) *aTotal = total;
+  return words;
+}
+
+class TurkishRulesTest : public ::testing::Test {
+ protected:
+  TestSupport::TScratch Scratch;
+  TMessageRecorder Recorder;
+  TPluginFolder Plugin{Scratch};
+
+  void TearDown() override { EXPECT_TRUE(Recorder.Messages.empty()); }
+
+  // Checks every case with the rules on and off, each by a speller made and
+  // reloaded under that switch.
+  void Run(const std::vector<TCase>& aCases) {
+    for (const char* rules : {"1", "0"}) {
+      Scratch.Set(CTurkishRulesVariable, rules);
+      TSpellerSpanish speller;
+      speller.ReloadSpecialWords();
+      ASSERT_EQ(speller.TurkishRules(), *rules == '1');
+      for (const TCase& c : aCases)
+        EXPECT_EQ(Reported(speller, c.Target, c.Options), *rules == '1' ? c.On : c.Off)
+            << N(c.Target) << " with rules " << rules;
+    }
+  }
+};
+
+const TNVSpellerOptions kUpper{CNVsoExcludeUppercaseWords};
+const TNVSpellerOptions kNumbers{CNVsoExcludeWordsWithNumbers};
+
+TEST_F(TurkishRulesTest, ApostropheSuffixes) {
+  Run({
+      {u"Türkiye'nin", {}, {u"nin"}},                                // the dictionary knows the whole form
+      {u"Ankara'nın ve İstanbul'dan", {}, {u"nın", u"dan"}},
+      {u"Ankara’nın", {}, {u"nın"}},                                 // U+2019 read as U+0027
+      {u"Ankara'nin", {u"Ankara'nin"}, {u"nin"}},              // wrong harmony: reported whole
+      {u"Ankara'da", {}, {}},
+      {u"Ankara'de", {u"Ankara'de"}, {}},                      // "de" alone is a word
+      {u"Kayseri'ye", {}, {}},
+      {u"Kayseri'ya", {u"Kayseri'ya"}, {}},
+      {u"Ahmet'in", {u"Ahmet'in"}, {u"Ahmet"}},                // the stem is unknown
+      {u"3'te 5'te 2023'te 10'da", {}, {u"te", u"te", u"te"}},                    // numbers by their Turkish names
+      {u"3'de", {u"3'de"}, {}},
+      {u"10'ta", {u"10'ta"}, {}},
+      {u"3'te", {}, {u"te"}, kNumbers},                             // a number is no word: checked anyway
+      {u"3'de", {u"3'de"}, {}, kNumbers},
+      {u"NATO'nun", {}, {u"nun"}},                             // an acronym read as a word
+      {u"NATO'nın", {u"NATO'nın"}, {u"nın"}},
+      {u"PDF'yi ABD'de", {}, {u"yi"}, kUpper},                      // acronyms by the names of their letters
+      {u"PDF'yı", {u"PDF'yı"}, {u"yı"}, kUpper},
+      {u"ABD'da", {u"ABD'da"}, {}, kUpper},
+      {u"PDF'yi", {u"PDF'yi"}, {u"PDF", u"yi"}},                      // the stem alone is not accepted
+      {u"25 MB'tan büyük", {}, {}},
+      {u"%s'yi %d'nin <b>kalın</b>'ı", {}, {u"s", u"yi", u"d", u"nin"}},  // any harmony after placeholders, tags
+      {u"%s'lı", {u"%s'lı"}, {u"s", u"lı"}},  // not a suffix chain
+      {u"Ankara'nın yanlız", {u"yanlız"}, {u"nın", u"yanlız"}},
+  });
+}
+
+TEST_F(TurkishRulesTest, TurkishCapitals) {
+  Run({
+      {u"KİTAP IŞIK İZMİR", {}, {u"İZMİR"}},                  // İ is i, I is ı; İZMİR as İzmir
+      {u"KITAP", {u"KITAP"}, {}},                             // read "kıtap"
+      {u"Işık", {}, {}},
+      {u"İZMİR'DE", {}, {u"İZMİR"}},
+      {u"KİTAB", {u"KİTAB"}, {u"KİTAB"}},
+  });
+}
+
+TEST_F(TurkishRulesTest, SpecialWordsInTurkishCapitalsAndWithAFirstCapital) {
+  std::ofstream(Plugin.Path("tr_TR.nvsw")) << "\xEF\xBB\xBFzorbex\nİzqiro\tCity\n";
+  Run({
+      {u"Zorbex açıldı. Zorbex kapandı.", {}, {u"Zorbex", u"Zorbex"}},  // at sentence starts
+      {u"Bu Zorbex değil", {u"Zorbex"}, {u"Zorbex"}},                 // not inside a sentence
+      {u"zorbex İzqiro", {}, {}},
+      {u"İZQİRO", {}, {u"İZQİRO"}},                                    // the Turkish upper-case twin
+      {u"İZQIRO", {u"İZQIRO"}, {}},
+  });
+}
+
+TEST_F(TurkishRulesTest, PlaceholdersAreNotWords) {
+  Run({
+      {u"Sayfa %d / %d", {}, {u"d", u"d"}},
+      {u"%1$s dosyası %-10.3f %% %lu %(name)s silindi", {}, {u"s", u"lu", u"s"}},
+      {u"{count} dosya, {0}, {0:>10}, {name}, {0,number}, {1}", {}, {u"count", u"number"}},
+      {u"%1 ve %L2 hazır", {}, {u"L2"}},
+      {u"$HOME ${user} {{ name }}", {}, {u"HOME", u"user"}},
+      {u"{count} dosya seçldi", {u"seçldi"}, {u"count", u"seçldi"}},  // a misspelling beside a placeholder
+      {u"%sdosay", {u"dosay"}, {u"sdosay"}},
+  });
+}
+
+TEST_F(TurkishRulesTest, AcceleratorMarkers) {
+  Run({
+      {u"Kay&det &Dosya _Dosya", {}, {u"det"}},
+      {u"Kay&dte", {u"Kay&dte"}, {u"dte"}},  // reported as written
+      {u"_Dosay", {u"_Dosay"}, {}},
+  });
+}
+
+TEST_F(TurkishRulesTest, PathsAndAddresses) {
+  Run({
+      {u"C:\\new\\temp\\readme.txt açılamadı", {}, {u"C", u"ew", u"emp", u"eadme"}},
+      {u"\\\\server\\share\\x yok", {}, {u"server", u"share", u"x"}},
+      {u"/usr/local/etc/app.conf ve ~/.config/x/settings.ini", {},
+       {u"usr", u"local", u"etc", u"app", u"x", u"settings"}},
+      {u"<destek@ornek.com.tr> adresine yazın", {}, {u"ornek"}},
+      {u"ornek.com.tr adresine", {}, {u"ornek"}},
+      {u"bitti.Sonra yanlız", {u"yanlız"}, {u"yanlız"}},
+  });
+}
+
+TEST_F(TurkishRulesTest, SwitchIsStoredOnByDefaultAndTheEnvironmentWins) {
+  Scratch.Set(CTurkishRulesVariable, std::nullopt);
+  EXPECT_TRUE(TurkishRulesEnabled());  // nothing stored
+  SetTurkishRulesStored(false);
+  EXPECT_EQ(Platform::ReadSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey,
+                                        CTurkishRulesValue),
+            u"0");
+  EXPECT_FALSE(TurkishRulesEnabled());
+  EXPECT_FALSE(TSpellerSpanish().TurkishRules());
+  Scratch.Set(CTurkishRulesVariable, "1");
+  EXPECT_TRUE(TurkishRulesEnabled());
+  Scratch.Set(CTurkishRulesVariable, "yes");  // not a value of the switch: the stored one holds
+  EXPECT_FALSE(TurkishRulesEnabled());
+  SetTurkishRulesStored(true);
+  EXPECT_TRUE(TurkishRulesEnabled());
+  Scratch.Set(CTurkishRulesVariable, "0");
+  EXPECT_FALSE(TurkishRulesEnabled());
+  // A reload takes up the switch in force.
+  TSpellerSpanish speller;
+  Scratch.Set(CTurkishRulesVariable, "1");
+  EXPECT_FALSE(speller.TurkishRules());
+  speller.ReloadSpecialWords();
+  EXPECT_TRUE(speller.TurkishRules());
+}
+
+}  // namespace
