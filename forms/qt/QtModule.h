@@ -8,9 +8,9 @@
  *
  * The module is not made to be unloaded: Qt cannot be taken out of a running
  * process (its threads and platform plug-in outlive the application object).
- * A library loads it once and never frees it; when the process ends, the
- * module removes its backend and destroys the application object it made
- * before Qt's own libraries are finalised. */
+ * A library loads it once and never frees it. When the process exits with
+ * the backend installed, the module removes it and destroys the application
+ * object it made before Qt's globals are destroyed. */
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,7 +24,8 @@ extern "C" {
 typedef struct TVkQtModule {
   /* Installs the backend into the application object given to Open, making
    * the QApplication when the process has none; forms already shown get their
-   * windows. Nonzero on success (also when installed already); zero when the
+   * windows. Nonzero on success (also when installed already: the call then
+   * renews the exit teardown, so call it when a run begins); zero when the
    * process has a Qt application object that cannot show widgets. */
   int (*Install)(void);
   /* Removes the backend, then destroys the application object Install made
