@@ -2,9 +2,12 @@
 #define VK_FORMS_QT_QTMODULE_H
 /* The Qt backend as a module of its own (VK_QT_MODULE_FILE in the plug-in
  * folder), so that a library that uses the forms layer maps Qt only when it
- * shows a window. A plain C interface: the module carries its own copy of the
- * forms layer, and nothing of C++ crosses between the two copies but the
- * application object handed to VkQtModuleOpen.
+ * shows a window. Neither side exports C++ symbols: the module carries its
+ * own copy of the forms layer (and of platform/), and its peers work directly
+ * on the caller's controls, which the caller's application object handed to
+ * VkQtModuleOpen leads to. Both copies must therefore come from the same
+ * sources and build, as the plug-in folder's files do. Message boxes of the
+ * caller's layers reach Qt through the table's MessageBox.
  *
  * The module is not made to be unloaded: Qt cannot be taken out of a running
  * process (its threads and platform plug-in outlive the application object).
