@@ -52,10 +52,7 @@ std::u16string AddendumBaseName() {
 
 // Whether the forms of an interactive run can be shown: something drives
 // them already, or the Qt backend is (or now gets) installed.
-bool WindowsReady() {
-  if (!Forms::Application->Headless() || Forms::Application->OnShowModal) return true;
-  return PluginWindows::Show();
-}
+bool WindowsReady() { return Forms::Application->OnShowModal || PluginWindows::Show(); }
 
 }  // namespace
 

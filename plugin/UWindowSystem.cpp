@@ -46,7 +46,8 @@ bool DisplayAvailable(std::string& aWhy) {
 }
 
 bool Show() {
-  if (Installed) return true;
+  // Forms that another backend shows need nothing from here.
+  if (!Installed && !Forms::Application->Headless()) return true;
   if (!Module) {
     std::string why;
     Module = OpenModule(why);
@@ -55,13 +56,15 @@ bool Show() {
       return false;
     }
   }
+  // Also when installed already: the module then only renews its exit
+  // teardown. And the backend goes when the host destroys its application.
   if (!Module->Install()) {
     Report("the host's Qt application cannot show widgets; the run goes on as a batch run");
     return false;
   }
-  Installed = true;
   // Message boxes of this library's layers go to the module's Qt dialog.
-  PreviousSink = Platform::SetMessageBoxSink(&ModuleMessageBox);
+  if (!Installed) PreviousSink = Platform::SetMessageBoxSink(&ModuleMessageBox);
+  Installed = true;
   return true;
 }
 

@@ -16,7 +16,8 @@ namespace PluginWindows {
 bool DisplayAvailable(std::string& aWhy);
 
 // Makes forms show as windows from now on, loading and installing the
-// backend when it is not there yet. False when no window can be shown (the
+// backend when it is not there yet (true at once when another backend is
+// installed); call it when an interactive run begins. False when no window can be shown (the
 // module is missing or cannot be loaded, or the process has a Qt application
 // object that cannot show widgets); one line on standard error says why.
 bool Show();

@@ -1,10 +1,10 @@
 // The entry of the Qt backend module (forms/qt/QtModule.h): the C table over
-// Forms::Qt, and the clean-up when the process ends with the backend still
-// installed.
+// Forms::Qt, and the teardown when the process exits with the backend still
+// installed (a host that never unloads the library that opened the module).
 #include "forms/qt/QtModule.h"
 
 #include <QApplication>
-#include <string>
+#include <cstdlib>
 
 #include "forms/Application.h"
 #include "forms/qt/QtBackend.h"
@@ -14,11 +14,22 @@ namespace {
 
 QCoreApplication* Created = nullptr;  // the application object Install made
 
+void Release();
+
+// Exit handlers run in the reverse order of their registration, and Qt
+// registers the destruction of its globals when it first uses them: the
+// teardown is registered again at every Install, so that it runs before the
+// globals Qt made up to then (those of the application object and its
+// platform). Release may then run more than once.
+void ArmExitTeardown() { std::atexit(&Release); }
+
 int Install() {
-  if (Forms::Qt::Installed()) return 1;
-  const bool hadApplication = QCoreApplication::instance() != nullptr;
-  if (!Forms::Qt::Install()) return 0;
-  if (!hadApplication) Created = QCoreApplication::instance();
+  if (!Forms::Qt::Installed()) {
+    const bool hadApplication = QCoreApplication::instance() != nullptr;
+    if (!Forms::Qt::Install()) return 0;
+    if (!hadApplication) Created = QCoreApplication::instance();
+  }
+  ArmExitTeardown();
   return 1;
 }
 
@@ -37,13 +48,6 @@ int MessageBox(const uint16_t* aText, const uint16_t* aCaption, uint32_t aFlags)
 }
 
 const TVkQtModule Table{&Install, &Release, &MessageBox};
-
-// Finalised before the Qt libraries the module needs (and before the library
-// that opened the module, which was there first): a process that exits
-// without unloading that library still leaves Qt in order.
-struct TAtExit {
-  ~TAtExit() { Release(); }
-} AtExit;
 
 }  // namespace
 

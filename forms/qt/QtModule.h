@@ -2,15 +2,18 @@
 #define VK_FORMS_QT_QTMODULE_H
 /* The Qt backend as a module of its own (VK_QT_MODULE_FILE in the plug-in
  * folder), so that a library that uses the forms layer maps Qt only when it
- * shows a window. A plain C interface: the module carries its own copy of the
- * forms layer, and nothing of C++ crosses between the two copies but the
- * application object handed to VkQtModuleOpen.
+ * shows a window. Neither side exports C++ symbols: the module carries its
+ * own copy of the forms layer (and of platform/), and its peers work directly
+ * on the caller's controls, which the caller's application object handed to
+ * VkQtModuleOpen leads to. Both copies must therefore come from the same
+ * sources and build, as the plug-in folder's files do. Message boxes of the
+ * caller's layers reach Qt through the table's MessageBox.
  *
  * The module is not made to be unloaded: Qt cannot be taken out of a running
  * process (its threads and platform plug-in outlive the application object).
- * A library loads it once and never frees it; when the process ends, the
- * module removes its backend and destroys the application object it made
- * before Qt's own libraries are finalised. */
+ * A library loads it once and never frees it. When the process exits with
+ * the backend installed, the module removes it and destroys the application
+ * object it made before Qt's globals are destroyed. */
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,7 +27,8 @@ extern "C" {
 typedef struct TVkQtModule {
   /* Installs the backend into the application object given to Open, making
    * the QApplication when the process has none; forms already shown get their
-   * windows. Nonzero on success (also when installed already); zero when the
+   * windows. Nonzero on success (also when installed already: the call then
+   * renews the exit teardown, so call it when a run begins); zero when the
    * process has a Qt application object that cannot show widgets. */
   int (*Install)(void);
   /* Removes the backend, then destroys the application object Install made

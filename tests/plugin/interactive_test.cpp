@@ -161,8 +161,8 @@ class InteractiveRun : public ::testing::Test {
   std::string FSettingsFolder, FSettingsFile;
 };
 
-// The host has no Qt: the plug-in makes the application object at its first
-// review, never before and never for a batch run, and destroys it when it is
+// The host has no Qt: the plug-in makes the application object when an
+// interactive run begins, never for a batch run, and destroys it when it is
 // unloaded. OK in the False Alarms mode with nothing moved reports every
 // unknown word, exactly as the batch run does.
 TEST_F(InteractiveRun, PluginStartsQtOnlyForAReviewAndOkReportsTheWordsOfTheList) {

@@ -131,4 +131,15 @@ TEST_F(WindowSystem, AMissingWindowModuleMakesABatchRunWithOneLine) {
   EXPECT_THAT(run.Err, HasSubstr("the window module cannot be loaded"));
 }
 
+// A host that exits during an interactive run, never unloading the plug-in:
+// Qt's globals go at exit, and the windows and the application object the
+// plug-in made must go before them.
+TEST_F(WindowSystem, AHostThatExitsDuringAnInteractiveRunEndsInOrder) {
+  const TRun run = RunShell("env -u NORVIX_SPELLER_BATCH QT_QPA_PLATFORM=offscreen " + Quoted(VK_EXIT_HOST_FILE) +
+                                " " + Quoted(VK_PLUGIN_FILE),
+                            FScratch.Path("stderr"));
+  EXPECT_EQ(run.Out, "exiting\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
 }  // namespace
