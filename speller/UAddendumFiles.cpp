@@ -283,6 +283,10 @@ void TVkAddendumFilesList::LoadFromDisk() {
 
 void TVkAddendumFilesList::SaveToDisk() {
   if (FBaseDir.empty()) return;
+  // A run that changed nothing leaves the folder exactly as it is.
+  const bool anyDirty =
+      std::any_of(FList.begin(), FList.end(), [](const auto& aAddendum) { return aAddendum->IsDirty(); });
+  if (!anyDirty && Index() == FSavedIndex) return;
   const Platform::TFileLock lock(ToPath(LockFileName()), CLockTimeoutMs);
   SaveIndexLocked();
   std::exception_ptr firstFailure;
