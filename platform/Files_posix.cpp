@@ -114,9 +114,12 @@ bool IsStaleTemporary(const std::string& aEntry, const std::string& aName) {
 void RemoveStaleTemporaries(const std::string& aPath) {
   const std::string folder = FolderOf(aPath);
   const std::string name = aPath.substr(folder.size());
+  const int reason = errno;  // this clean-up is best effort: it never changes the save's reason
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
-  const int reason = errno;
+  if (!dir) {
+    errno = reason;
+    return;
+  }
   while (const dirent* entry = readdir(dir)) {
     if (!IsStaleTemporary(entry->d_name, name)) continue;
     struct stat info {};

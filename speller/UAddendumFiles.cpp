@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -205,8 +206,9 @@ void TVkAddendumFile::SaveLocked() {
   }
   if (lines.empty()) lines = {CHeaderLine1, CHeaderLine2};
   const size_t before = lines.size();
+  std::unordered_set<std::u16string> present(lines.begin(), lines.end());
   for (const std::u16string& word : FAdded)
-    if (std::find(lines.begin(), lines.end(), word) == lines.end()) lines.push_back(word);
+    if (present.insert(word).second) lines.push_back(word);
 
   if (!exists || lines.size() != before) {
     std::string error;
@@ -283,6 +285,10 @@ void TVkAddendumFilesList::LoadFromDisk() {
 
 void TVkAddendumFilesList::SaveToDisk() {
   if (FBaseDir.empty()) return;
+  // A run that changed nothing leaves the folder exactly as it is.
+  const bool anyDirty =
+      std::any_of(FList.begin(), FList.end(), [](const auto& aAddendum) { return aAddendum->IsDirty(); });
+  if (!anyDirty && Index() == FSavedIndex) return;
   const Platform::TFileLock lock(ToPath(LockFileName()), CLockTimeoutMs);
   SaveIndexLocked();
   std::exception_ptr firstFailure;

@@ -230,7 +230,7 @@ TEST_F(FilesSharingTest, TheLockIsHeldAgainstOtherProcessesUntilTheyEnd) {
 TEST_F(FilesSharingTest, ThreadsWithTheirOwnLockTakeTurns) {
   const std::string lockFile = (Dir / "files.lock").string();
   auto held = std::make_unique<Platform::TFileLock>(lockFile, 0);
-  ASSERT_TRUE(held->Locked());
+  ASSERT_TRUE(held->Locked()) << Platform::LastErrorText();
   bool otherLocked = true;
   std::thread([&] { otherLocked = Platform::TFileLock(lockFile, 0).Locked(); }).join();
   EXPECT_FALSE(otherLocked);

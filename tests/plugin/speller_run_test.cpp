@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -209,6 +210,25 @@ TEST_F(SpellerRun, OkInRealMisspellingsModeWithNothingMovedReportsNothingAndReme
   FDeclare->F1ProcessEnd();
   EXPECT_EQ(Platform::ReadFile(SettingsFile), TSpellerSettings::Encode(TDialog::wmAccept, TNVSpellerOptions::FromByte(7)));
   EXPECT_EQ(Platform::ReadFile(WordListFileName), "");
+}
+
+TEST_F(SpellerRun, RememberedFilesThatAreLinksStayLinks) {
+  // Former fault: saving replaced each link with a plain file.
+  const std::filesystem::path kept = FScratch.Root() / "kept";
+  std::filesystem::create_directories(kept);
+  std::string settings = TSpellerSettings::Encode(TDialog::wmDiscard, TNVSpellerOptions::FromByte(0));
+  settings[0] = 0x34;  // any magic is read; the written file has the right one
+  WriteAll((kept / "settings").string(), settings);
+  std::filesystem::create_symlink(kept / "settings", SettingsFile);
+  std::filesystem::create_symlink(kept / "words", WordListFileName);  // its target does not exist yet
+  OnReview([](TDialog& aDialog) { aDialog.SetModalResult(Forms::mrOk); });
+  RunOver(CTargets);
+  FDeclare->F1ProcessEnd();
+  EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile));
+  EXPECT_TRUE(std::filesystem::is_symlink(WordListFileName));
+  EXPECT_EQ(Platform::ReadFile((kept / "settings").string()),
+            TSpellerSettings::Encode(TDialog::wmDiscard, TNVSpellerOptions::FromByte(0)));
+  EXPECT_TRUE(Platform::FileExists((kept / "words").string()));
 }
 
 TEST_F(SpellerRun, FalseAlarmsAreRememberedAndLeftOutOfTheNextRun) {

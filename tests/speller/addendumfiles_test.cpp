@@ -403,6 +403,7 @@ TEST_F(AddendumTest, TheIndexIsReadInEveryEncodingAndLineEndAndNotRewrittenUncha
     SCOPED_TRACE(c.Name);
     WriteBytes(File("addendums.cfg"), c.Bytes);
     fs::remove(File("addendums.cfg.bak"));
+    fs::remove(File("addendums.cfg.lock"));
     auto list = MakeList();
     list->LoadFromDisk();
     EXPECT_EQ(IndexOf(*list), c.Expected);
@@ -410,6 +411,7 @@ TEST_F(AddendumTest, TheIndexIsReadInEveryEncodingAndLineEndAndNotRewrittenUncha
     list->SaveToDisk();
     EXPECT_EQ(ReadBytes(File("addendums.cfg")), c.Bytes);
     EXPECT_FALSE(fs::exists(File("addendums.cfg.bak")));
+    EXPECT_FALSE(fs::exists(File("addendums.cfg.lock")));  // nothing at all is written
     // A change rewrites it in the one format, the old bytes kept beside it.
     list->AddAddendum(u"Yeni");
     list->SaveToDisk();
