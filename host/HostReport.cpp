@@ -156,6 +156,20 @@ std::string TargetWindow(std::string_view aTarget, std::string_view aWord, std::
   const std::size_t wordEnd = at == std::u16string::npos ? 0 : at + word.size();
   std::size_t begin = at == std::u16string::npos || at < CContext ? 0 : at - CContext;
   std::size_t end = std::min(target.size(), std::max(wordEnd + CContext, begin + 2 * CContext));
+  // Cut at a space near the edges rather than inside a word.
+  constexpr std::size_t CSnap = 20;
+  if (begin > 0)
+    for (std::size_t i = begin; i < begin + CSnap && i < target.size() && (at == std::u16string::npos || i < at); ++i)
+      if (target[i] == u' ') {
+        begin = i + 1;
+        break;
+      }
+  if (end < target.size())
+    for (std::size_t i = end; i > end - CSnap && i > wordEnd; --i)
+      if (target[i - 1] == u' ') {
+        end = i - 1;
+        break;
+      }
   // Never cut a surrogate pair.
   if (begin > 0 && (target[begin] & 0xFC00) == 0xDC00) --begin;
   if (end < target.size() && (target[end] & 0xFC00) == 0xDC00) ++end;
