@@ -313,6 +313,14 @@ TEST_F(HostCommand, LongSegmentsAreNotRepeatedPerFinding) {
   EXPECT_THAT(json, HasSubstr("\n    {\"segment\": 2, \"target\": \"ikixx \\u001b[2J\"}\n  ],"));
 }
 
+TEST_F(HostCommand, ErrorsQuotingTheFileCannotDriveTheTerminal) {
+  const std::string file = FScratch.Path("esc\x1b[2J.po");
+  WriteAll(file, "msgid \"a\"\nmsgstr \"b\"\n\x1b[31mkey \"c\"\n");
+  EXPECT_EQ(Check({file}), QAHost::CExitError);
+  EXPECT_THAT(FErr.str(), HasSubstr("esc\\x1b[2J.po:3: "));
+  EXPECT_THAT(FErr.str(), Not(HasSubstr("\x1b")));
+}
+
 TEST_F(HostCommand, HelpSaysWhatBatchReports) {
   EXPECT_EQ(Run({"--help"}), QAHost::CExitClean);
   EXPECT_THAT(FOut.str(), HasSubstr("--batch             no windows: the plug-in reports every unknown word\n"
