@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 #include "platform/CodePage.h"
 
@@ -108,9 +109,14 @@ void WriteTsv(std::ostream& aOut, const TReportData& aData) {
   aOut << "word\tfile\tid\tline\ttarget\n";
   for (const TFinding& finding : aData.Findings.List) {
     const TSegmentList::TEntry entry = aData.Segments.At(finding.Segment);
-    aOut << TsvField(aData.Findings.Word(finding)) << '\t' << TsvField(entry.Input.File) << '\t'
-         << TsvField(entry.Input.Id(entry.Segment)) << '\t' << entry.Segment.Line << '\t'
-         << TsvField(entry.Input.Target(entry.Segment)) << '\n';
+    WriteTsvField(aOut, aData.Findings.Word(finding));
+    aOut << '\t';
+    WriteTsvField(aOut, entry.Input.File);
+    aOut << '\t';
+    WriteTsvField(aOut, entry.Input.Id(entry.Segment));
+    aOut << '\t' << entry.Segment.Line << '\t';
+    WriteTsvField(aOut, entry.Input.Target(entry.Segment));
+    aOut << '\n';
   }
 }
 
@@ -204,18 +210,22 @@ std::string JsonString(std::string_view aText) {
   return out + "\"";
 }
 
-std::string TsvField(std::string_view aText) {
-  std::string out;
-  for (char c : aText) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
+void WriteTsvField(std::ostream& aOut, std::string_view aText) {
+  // Runs without a separator are written as they stand.
+  while (!aText.empty()) {
+    const std::size_t special = aText.find_first_of("\\\t\n\r");
+    aOut.write(aText.data(), static_cast<std::streamsize>(std::min(special, aText.size())));
+    if (special == std::string_view::npos) return;
+    const char c = aText[special];
+    aOut << (c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r");
+    aText.remove_prefix(special + 1);
   }
-  return out;
+}
+
+std::string TsvField(std::string_view aText) {
+  std::ostringstream out;
+  WriteTsvField(out, aText);
+  return out.str();
 }
 
 std::string ErrorText(const TInputError& aError) {
