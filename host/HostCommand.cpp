@@ -195,7 +195,8 @@ int RunHostCommand(const std::vector<std::string>& aArgs, THostStreams aStreams)
   for (const std::string& file : options.Files) {
     inputs.push_back(ReadInputFile(file, options.Read));
     for (const TInputError& error : inputs.back().Errors) {
-      err << CProgram << ": " << ErrorText(error) << "\n";
+      // File names and messages (which may quote the file) cannot drive the terminal.
+      err << CProgram << ": " << OneLine(ErrorText(error)) << "\n";
       errors.push_back(error);
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 #include "platform/CodePage.h"
 
@@ -108,9 +109,14 @@ void WriteTsv(std::ostream& aOut, const TReportData& aData) {
   aOut << "word\tfile\tid\tline\ttarget\n";
   for (const TFinding& finding : aData.Findings.List) {
     const TSegmentList::TEntry entry = aData.Segments.At(finding.Segment);
-    aOut << TsvField(aData.Findings.Word(finding)) << '\t' << TsvField(entry.Input.File) << '\t'
-         << TsvField(entry.Input.Id(entry.Segment)) << '\t' << entry.Segment.Line << '\t'
-         << TsvField(entry.Input.Target(entry.Segment)) << '\n';
+    WriteTsvField(aOut, aData.Findings.Word(finding));
+    aOut << '\t';
+    WriteTsvField(aOut, entry.Input.File);
+    aOut << '\t';
+    WriteTsvField(aOut, entry.Input.Id(entry.Segment));
+    aOut << '\t' << entry.Segment.Line << '\t';
+    WriteTsvField(aOut, entry.Input.Target(entry.Segment));
+    aOut << '\n';
   }
 }
 
@@ -156,6 +162,20 @@ std::string TargetWindow(std::string_view aTarget, std::string_view aWord, std::
   const std::size_t wordEnd = at == std::u16string::npos ? 0 : at + word.size();
   std::size_t begin = at == std::u16string::npos || at < CContext ? 0 : at - CContext;
   std::size_t end = std::min(target.size(), std::max(wordEnd + CContext, begin + 2 * CContext));
+  // Cut at a space near the edges rather than inside a word.
+  constexpr std::size_t CSnap = 20;
+  if (begin > 0)
+    for (std::size_t i = begin; i < begin + CSnap && i < target.size() && (at == std::u16string::npos || i < at); ++i)
+      if (target[i] == u' ') {
+        begin = i + 1;
+        break;
+      }
+  if (end < target.size())
+    for (std::size_t i = end; i > end - CSnap && i > wordEnd; --i)
+      if (target[i - 1] == u' ') {
+        end = i - 1;
+        break;
+      }
   // Never cut a surrogate pair.
   if (begin > 0 && (target[begin] & 0xFC00) == 0xDC00) --begin;
   if (end < target.size() && (target[end] & 0xFC00) == 0xDC00) ++end;
@@ -190,18 +210,22 @@ std::string JsonString(std::string_view aText) {
   return out + "\"";
 }
 
-std::string TsvField(std::string_view aText) {
-  std::string out;
-  for (char c : aText) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
+void WriteTsvField(std::ostream& aOut, std::string_view aText) {
+  // Runs without a separator are written as they stand.
+  while (!aText.empty()) {
+    const std::size_t special = aText.find_first_of("\\\t\n\r");
+    aOut.write(aText.data(), static_cast<std::streamsize>(std::min(special, aText.size())));
+    if (special == std::string_view::npos) return;
+    const char c = aText[special];
+    aOut << (c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r");
+    aText.remove_prefix(special + 1);
   }
-  return out;
+}
+
+std::string TsvField(std::string_view aText) {
+  std::ostringstream out;
+  WriteTsvField(out, aText);
+  return out.str();
 }
 
 std::string ErrorText(const TInputError& aError) {

@@ -29,6 +29,45 @@ std::string AnsiText(const char* aText) {
   return Platform::ToUtf8(Platform::DecodeCodePage(Platform::AnsiCodePage(), aText));
 }
 
+// UTF-8 to UTF-16 into aOut, whose buffer is kept from call to call. The
+// readers hand over well-formed UTF-8; anything else takes the general
+// conversion, which replaces what is malformed.
+void DecodeUtf8(std::string_view aText, std::u16string& aOut) {
+  aOut.resize(aText.size());
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < aText.size();) {
+    const auto c = static_cast<unsigned char>(aText[i]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xF0 && c <= 0xF4                ? 4 : 0;
+    if (length == 0 || i + length > aText.size()) {
+      aOut = Platform::FromUtf8(aText);
+      return;
+    }
+    uint32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(aText[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        aOut = Platform::FromUtf8(aText);
+        return;
+      }
+      code = code << 6 | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      aOut = Platform::FromUtf8(aText);
+      return;
+    }
+    if (code < 0x10000) {
+      aOut[n++] = static_cast<char16_t>(code);
+    } else {
+      aOut[n++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      aOut[n++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+    i += length;
+  }
+  aOut.resize(n);
+}
+
 // The texts of one segment's record, rebuilt for each call in buffers that
 // keep their capacity from one segment to the next.
 class TRecordTexts {
@@ -44,7 +83,7 @@ class TRecordTexts {
   // UTF-16 into aWide; the ANSI form into aAnsi, except in a UTF-8 locale,
   // where the stored zero-terminated UTF-8 text already is that form.
   const char* Convert(std::string_view aText, const char* aTextZ, std::u16string& aWide, std::string& aAnsi) {
-    aWide = Platform::FromUtf8(aText);
+    DecodeUtf8(aText, aWide);
     if (FAnsiCodePage == Platform::CP_UTF8) return aTextZ;
     aAnsi = Platform::EncodeCodePage(FAnsiCodePage, aWide);
     return aAnsi.c_str();

@@ -101,6 +101,16 @@ TEST_F(HostCommand, TsvEscapesReachThePluginAsTwoCharacters) {
   EXPECT_THAT(FOut.str(), HasSubstr(":2: [1] ndünyaxx\n"));
 }
 
+TEST_F(HostCommand, RecordTextsAreTheWholeTextInBothForms) {
+  // One-, two-, three- and four-byte characters; in a UTF-8 locale the ANSI
+  // text is the same bytes.
+  const std::string file = FScratch.Path("chars.tsv");
+  const std::string target = "a gülüşxx \u20AC \xF0\x9F\x98\x80 \xCE\xA9xx";
+  WriteAll(file, "1\tsrc \xF0\x9F\x98\x80\t" + target + "\n");
+  EXPECT_EQ(Check({file}), QAHost::CExitFindings);
+  EXPECT_THAT(TraceLines(), ::testing::Contains("segment 1 " + target + " | " + target + " | src \xF0\x9F\x98\x80"));
+}
+
 TEST_F(HostCommand, AnsiTextIsInTheLocalesCodePage) {
   FScratch.Set("LC_ALL", "C");  // code page 1252: ç is E7, ı has no form
   Check({Fixture("inline-1.2.xlf")});
@@ -311,6 +321,14 @@ TEST_F(HostCommand, LongSegmentsAreNotRepeatedPerFinding) {
   EXPECT_THAT(json, HasSubstr("{\"word\": \"kelime7xx\", \"file\": \"" + file + "\", \"id\": \"1\", \"line\": 1, \"segment\": 1}"));
   EXPECT_THAT(json, HasSubstr("\"targets\": [\n    {\"segment\": 1, \"target\": \"kelime0xx "));
   EXPECT_THAT(json, HasSubstr("\n    {\"segment\": 2, \"target\": \"ikixx \\u001b[2J\"}\n  ],"));
+}
+
+TEST_F(HostCommand, ErrorsQuotingTheFileCannotDriveTheTerminal) {
+  const std::string file = FScratch.Path("esc\x1b[2J.po");
+  WriteAll(file, "msgid \"a\"\nmsgstr \"b\"\n\x1b[31mkey \"c\"\n");
+  EXPECT_EQ(Check({file}), QAHost::CExitError);
+  EXPECT_THAT(FErr.str(), HasSubstr("esc\\x1b[2J.po:3: "));
+  EXPECT_THAT(FErr.str(), Not(HasSubstr("\x1b")));
 }
 
 TEST_F(HostCommand, HelpSaysWhatBatchReports) {
