@@ -42,6 +42,20 @@ std::string XmlText(std::u16string_view aText) {
   return out;
 }
 
+// Text for a workbook cell. XML cannot carry the non-characters U+FFFE and
+// U+FFFF at all (one of them made the whole workbook unreadable), so they are
+// left out as in the document; control characters the library escapes itself.
+std::u16string CellText(std::u16string_view aText) {
+  std::u16string kept;
+  kept.reserve(aText.size());
+  for (char16_t c : aText)
+    if (c != 0xFFFE && c != 0xFFFF) kept.push_back(c);
+  return kept;
+}
+
+// The widest column a workbook may declare, in characters.
+constexpr double kMaxColumnWidth = 255;
+
 // Width of a text in characters: code points, a surrogate pair counting once.
 size_t CharacterCount(std::u16string_view aText) {
   size_t n = 0;
@@ -173,17 +187,18 @@ std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, s
   double wordWidth = CharacterCount(wordHeader) * 1.1, countWidth = CharacterCount(countHeader) * 1.1;
   lxw_row_t row = 1;
   for (const TExportedWord& w : aWords) {
-    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(w.Text).c_str(), nullptr);
+    const std::u16string text = CellText(w.Text);
+    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(text).c_str(), nullptr);
     worksheet_write_number(sheet, row, 1, w.Count, nullptr);
-    wordWidth = std::max(wordWidth, double(CharacterCount(w.Text)));
+    wordWidth = std::max(wordWidth, double(CharacterCount(text)));
     countWidth = std::max(countWidth, double(std::to_string(w.Count).size()));
     ++row;
   }
   worksheet_autofilter(sheet, 0, 0, row - 1, 1);
   // Column widths are in characters of the default font; the margin leaves
   // room for the autofilter's drop-down button in the header cells.
-  worksheet_set_column(sheet, 0, 0, wordWidth + 3, nullptr);
-  worksheet_set_column(sheet, 1, 1, countWidth + 3, nullptr);
+  worksheet_set_column(sheet, 0, 0, std::min(wordWidth + 3, kMaxColumnWidth), nullptr);
+  worksheet_set_column(sheet, 1, 1, std::min(countWidth + 3, kMaxColumnWidth), nullptr);
   // The first word is the cell the sheet opens on.
   worksheet_set_selection(sheet, 1, 0, 1, 0);
 
