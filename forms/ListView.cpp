@@ -500,10 +500,13 @@ void TCustomListView::PaintRow(TCanvas& aCanvas, int32_t aIndex) {
     }
     TCustomDrawState state = RowState(aIndex);
     aCanvas.Font().Assign(FFont);
-    if (state.Contains(cdsSelected)) {
-      bool focused = Focused();
-      aCanvas.Brush().SetColor(focused ? clHighlight : clBtnFace);
-      aCanvas.Font().SetColor(focused ? clHighlightText : clWindowText);
+    const bool selected = state.Contains(cdsSelected);
+    const bool focused = Focused();
+    const TColor selectedBrush = focused ? clHighlight : clBtnFace;
+    const TColor selectedText = focused ? clHighlightText : clWindowText;
+    if (selected) {
+      aCanvas.Brush().SetColor(selectedBrush);
+      aCanvas.Font().SetColor(selectedText);
     } else {
       aCanvas.Brush().SetColor(FColor);
     }
@@ -516,6 +519,13 @@ void TCustomListView::PaintRow(TCanvas& aCanvas, int32_t aIndex) {
       bool dd = true;
       if (OnCustomDrawSubItem && !Quiet()) OnCustomDrawSubItem(this, item, c, state, dd);
       if (!dd) continue;
+      if (selected) {
+        // A cell of a selected row that the view draws itself is drawn as a
+        // selected row, whatever colours the handlers chose for it (as the
+        // platform's list view does), so that it stays readable.
+        aCanvas.Brush().SetColor(selectedBrush);
+        aCanvas.Font().SetColor(selectedText);
+      }
       TRect r = ColumnCount() > 0 ? SubItemRect(aIndex, c) : row;
       if (c == 0 && FCheckboxes) {
         TRect box = Rect(r.Left + 2, r.Top + (r.Height() - 13) / 2, r.Left + 15, r.Top + (r.Height() - 13) / 2 + 13);

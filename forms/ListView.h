@@ -34,7 +34,10 @@
 // OnCustomDrawSubItem(c) runs with the canvas as the previous steps left it,
 // and unless it cleared DefaultDraw the cell is filled with the brush and
 // its text drawn in the font's colour (single line, end ellipsis, no
-// prefix, the column's alignment, 2 pixels padding).
+// prefix, the column's alignment, 2 pixels padding). A cell of a selected row
+// drawn this way always takes the selected colours, whatever the handlers set
+// (as the platform's list view draws a selected row); a handler that draws a
+// cell itself chooses its own.
 //
 // Auto-size columns fill the client width left by the other columns (never
 // below their MinWidth); they are re-fitted when the view is resized, a

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Platform {
+
+// Started programs get /dev/null for standard input and output (a noisy opener
+// must not write into the host's output) and keep standard error.
 
 // Opens a file or URL with the desktop's default application (xdg-open). The
 // target is passed as one argument to a started process, never through a
@@ -11,6 +15,22 @@ bool ShellOpen(const std::string& aFileOrUrl);
 
 // Starts a program with arguments, without waiting and without a shell.
 bool StartProcess(const std::string& aProgram, const std::vector<std::string>& aArgs = {});
+
+// A started program whose end can be watched; 0 stands for none.
+using TProcessId = int64_t;
+enum class TProcessState : uint8_t { psRunning, psSucceeded, psFailed };
+
+// StartProcess and ShellOpen whose child is kept for PollProcess; 0 when it
+// cannot be started.
+TProcessId StartWatchedProcess(const std::string& aProgram, const std::vector<std::string>& aArgs = {});
+TProcessId ShellOpenWatched(const std::string& aFileOrUrl);
+// Never blocks. psFailed: the program ended with a non-zero status or by a
+// signal. Once it has reported an end the id is spent. A child whose end cannot
+// be learnt (reaped by someone else, or started by a test's starter) counts as
+// succeeded.
+TProcessState PollProcess(TProcessId aId);
+// No more watching: the child is reaped like any other when it ends.
+void ReleaseProcess(TProcessId aId);
 
 // Tests replace the process starter to see what would be started (nullptr
 // restores the real one).

@@ -15,6 +15,15 @@ namespace {
 
 constexpr char16_t CDialogsCaption[] = u"Norvix Speller";
 
+// A name goes into one line of the index and into a file name: control
+// characters (a pasted line end above all) and the Unicode line and paragraph
+// separators have no place in it.
+bool HasControlCharacter(const std::u16string& aName) {
+  for (char16_t c : aName)
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) return true;
+  return false;
+}
+
 }  // namespace
 
 TManageAddendumsDialog::TManageAddendumsDialog(TComponent* aOwner) : TForm(aOwner) { CreateDesign(); }
@@ -105,6 +114,7 @@ void TManageAddendumsDialog::AddActionExecute(TObject*) {
   if (!FList) return;
   std::u16string name;
   if (!InputQuery(CDialogsCaption, u"Enter a Name for the new Addendum", name) || name.empty()) return;
+  if (HasControlCharacter(name)) return;  // refused silently, as an empty name is
   // The addendum may exist under the typed name or under the name it would
   // get as a file name (reserved characters replaced); either way it is not
   // made twice.

@@ -12,8 +12,10 @@ namespace {
 constexpr uint32_t CShowDelay = 2000;
 constexpr uint32_t CRefreshInterval = 1000;
 
-// AddSegment looks at the clock only on every 16th call, AddSegmentData
-// handles messages and looks at the clock only on every 4096th.
+// The calls that these masks pick out return at once without looking at the
+// clock: AddSegment skips it on every 16th call (counts 0, 16, 32, ...) and reads
+// it on the 15 calls between; AddSegmentData skips messages and the clock on
+// every 4096th call and handles both on all the others.
 constexpr int32_t CSegmentMask = 16 - 1;
 constexpr int32_t CSegmentDataMask = 4096 - 1;
 

@@ -40,7 +40,12 @@ void TSpellerConfirmDialog::ExportWords(bool aFromExcluded, TExportTarget aTarge
   else if (aTarget == etMSExcel) OpenInMSExcel();
 }
 
-// Failures are shown once, titled with the dialog's caption; the dialog stays open.
-void TSpellerConfirmDialog::OpenInMSWord() { OpenWordListDocument(ParseExportText(Clipboard()->AsText()), Caption()); }
+// Failures are shown once, titled with the dialog's caption; the dialog stays
+// open. The dialog watches the opener for as long as it is open.
+void TSpellerConfirmDialog::OpenInMSWord() {
+  OpenWordListDocument(ParseExportText(Clipboard()->AsText()), Caption(), this);
+}
 
-void TSpellerConfirmDialog::OpenInMSExcel() { OpenWordListWorkbook(ParseExportText(Clipboard()->AsText()), Caption()); }
+void TSpellerConfirmDialog::OpenInMSExcel() {
+  OpenWordListWorkbook(ParseExportText(Clipboard()->AsText()), Caption(), this);
+}

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "forms/Application.h"
+#include "forms/Component.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -42,6 +45,20 @@ std::string XmlText(std::u16string_view aText) {
   return out;
 }
 
+// Text for a workbook cell. XML cannot carry the non-characters U+FFFE and
+// U+FFFF at all (one of them made the whole workbook unreadable), so they are
+// left out as in the document; control characters the library escapes itself.
+std::u16string CellText(std::u16string_view aText) {
+  std::u16string kept;
+  kept.reserve(aText.size());
+  for (char16_t c : aText)
+    if (c != 0xFFFE && c != 0xFFFF) kept.push_back(c);
+  return kept;
+}
+
+// The widest column a workbook may declare, in characters.
+constexpr double kMaxColumnWidth = 255;
+
 // Width of a text in characters: code points, a surrogate pair counting once.
 size_t CharacterCount(std::u16string_view aText) {
   size_t n = 0;
@@ -59,14 +76,66 @@ std::optional<std::string> ExportFolder(std::u16string& aError) {
   return folder;
 }
 
-bool OpenExported(std::optional<std::string> aPath, const std::u16string& aError,
-                  const std::u16string& aCaption) {
+std::u16string NoOpenerMessage(const std::string& aPath) {
+  return u"No application could be started to open \"" + U16(aPath) + u"\".";
+}
+
+void ShowExportError(const std::u16string& aText, const std::u16string& aCaption) {
+  Platform::MessageBox(aText, aCaption, Platform::MB_OK | Platform::MB_ICONERROR);
+}
+
+// Looks at a started opener now and then on a timer, so the dialog goes on
+// meanwhile. An opener still running when the watch ends has started its
+// application (some wait for it).
+class TOpenerWatch : public Forms::TComponent {
+ public:
+  explicit TOpenerWatch(Forms::TComponent* aOwner) : TComponent(aOwner) {}
+  ~TOpenerWatch() override { Stop(); }
+  void Start(Platform::TProcessId aOpener, std::u16string aMessage, std::u16string aCaption) {
+    FOpener = aOpener;
+    FMessage = std::move(aMessage);
+    FCaption = std::move(aCaption);
+    FStart = Platform::GetTickCount();
+    FTimer = Make<Forms::TTimer>();
+    FTimer->SetInterval(kOpenerWatchInterval);
+    FTimer->OnTimer = [this](Forms::TObject*) { Poll(); };
+  }
+
+ private:
+  void Poll() {
+    if (FOpener == 0) return;
+    const Platform::TProcessState state = Platform::PollProcess(FOpener);
+    if (state == Platform::TProcessState::psRunning) {
+      if (Platform::GetTickCount() - FStart >= kOpenerWatchTime) Stop();
+      return;
+    }
+    FOpener = 0;
+    FTimer->SetEnabled(false);
+    if (state == Platform::TProcessState::psFailed) ShowExportError(FMessage, FCaption);
+  }
+  void Stop() {
+    if (FOpener != 0) Platform::ReleaseProcess(FOpener);
+    FOpener = 0;
+    if (FTimer) FTimer->SetEnabled(false);
+  }
+  Platform::TProcessId FOpener = 0;
+  std::u16string FMessage, FCaption;
+  uint32_t FStart = 0;
+  Forms::TTimer* FTimer = nullptr;
+};
+
+bool OpenExported(std::optional<std::string> aPath, const std::u16string& aError, const std::u16string& aCaption,
+                  Forms::TComponent* aWatchOwner) {
   std::u16string error = aError;
   if (aPath) {
-    if (Platform::ShellOpen(*aPath)) return true;
-    error = u"No application could be started to open \"" + U16(*aPath) + u"\".";
+    if (const Platform::TProcessId opener = Platform::ShellOpenWatched(*aPath)) {
+      if (aWatchOwner) aWatchOwner->Make<TOpenerWatch>()->Start(opener, NoOpenerMessage(*aPath), aCaption);
+      else Platform::ReleaseProcess(opener);
+      return true;
+    }
+    error = NoOpenerMessage(*aPath);
   }
-  Platform::MessageBox(error, aCaption, Platform::MB_OK | Platform::MB_ICONERROR);
+  ShowExportError(error, aCaption);
   return false;
 }
 
@@ -173,17 +242,18 @@ std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, s
   double wordWidth = CharacterCount(wordHeader) * 1.1, countWidth = CharacterCount(countHeader) * 1.1;
   lxw_row_t row = 1;
   for (const TExportedWord& w : aWords) {
-    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(w.Text).c_str(), nullptr);
+    const std::u16string text = CellText(w.Text);
+    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(text).c_str(), nullptr);
     worksheet_write_number(sheet, row, 1, w.Count, nullptr);
-    wordWidth = std::max(wordWidth, double(CharacterCount(w.Text)));
+    wordWidth = std::max(wordWidth, double(CharacterCount(text)));
     countWidth = std::max(countWidth, double(std::to_string(w.Count).size()));
     ++row;
   }
   worksheet_autofilter(sheet, 0, 0, row - 1, 1);
   // Column widths are in characters of the default font; the margin leaves
   // room for the autofilter's drop-down button in the header cells.
-  worksheet_set_column(sheet, 0, 0, wordWidth + 3, nullptr);
-  worksheet_set_column(sheet, 1, 1, countWidth + 3, nullptr);
+  worksheet_set_column(sheet, 0, 0, std::min(wordWidth + 3, kMaxColumnWidth), nullptr);
+  worksheet_set_column(sheet, 1, 1, std::min(countWidth + 3, kMaxColumnWidth), nullptr);
   // The first word is the cell the sheet opens on.
   worksheet_set_selection(sheet, 1, 0, 1, 0);
 
@@ -196,14 +266,16 @@ std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, s
   return path;
 }
 
-bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aCaption) {
+bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aCaption,
+                          Forms::TComponent* aWatchOwner) {
   std::u16string error;
   std::optional<std::string> path = WriteWordListDocument(aWords, error);
-  return OpenExported(path, error, aCaption);
+  return OpenExported(path, error, aCaption, aWatchOwner);
 }
 
-bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption) {
+bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption,
+                          Forms::TComponent* aWatchOwner) {
   std::u16string error;
   std::optional<std::string> path = WriteWordListWorkbook(aWords, error);
-  return OpenExported(path, error, aCaption);
+  return OpenExported(path, error, aCaption, aWatchOwner);
 }

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Forms {
+class TComponent;
+}
+
 enum TExportTarget : uint8_t { etClipboard = 0, etMSWord = 1, etMSExcel = 2 };
 
 // One exported entry: the word as the list shows it and its number of instances.
@@ -48,8 +52,18 @@ std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, s
 // Writes the document / workbook and opens it with the default application.
 // A failure is shown once in a message box without owner, titled aCaption,
 // with an error icon; the result is then false. Nothing is retried.
-bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aCaption);
-bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption);
+// With aWatchOwner (the dialog), the opener is watched for a short time
+// afterwards without blocking: when it ends with a failure (no application for
+// the file) the message of an opener that cannot be started comes up then. The
+// watch ends with its owner.
+bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aCaption,
+                          Forms::TComponent* aWatchOwner = nullptr);
+bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption,
+                          Forms::TComponent* aWatchOwner = nullptr);
+
+// How long an opener is watched, and how often it is looked at, in milliseconds.
+inline constexpr uint32_t kOpenerWatchTime = 5000;
+inline constexpr uint32_t kOpenerWatchInterval = 100;
 
 // The name part of the new export files: aPrefix + "-" + a number + aExtension,
 // the first number for which no file exists in aFolder (which ends with '/').

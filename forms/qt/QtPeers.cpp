@@ -809,6 +809,11 @@ class TFormPeer : public TPeer, public IMenuPeer {
     } else {
       if (!Bar) {
         Bar = new QMenuBar(FWidget);
+        // The menu bar keeps the system's menu font (and so its height) when
+        // the form's font changes: every property set, none inherited.
+        QFont menuFont = QApplication::font("QMenuBar");
+        menuFont.setResolveMask(QFont::AllPropertiesResolved);
+        Bar->setFont(menuFont);
         QObject::connect(Bar, &QMenuBar::triggered, &FFilter, [this](QAction* a) {
           FromQt(&Form, [&] {
             if (TMainMenu* menu = Form.Menu())

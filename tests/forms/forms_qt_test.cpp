@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -550,4 +551,34 @@ TEST_F(TQtTest, ANumberOutOfRangeTypedIntoAnUpDownsEditIsCorrectedInTheEdit) {
   EXPECT_EQ(upDown->Position(), 7);
   EXPECT_EQ(edit->text(), QStringLiteral("7"));
   EXPECT_EQ(f.Edit->Text(), u"7");
+}
+
+// A former fault: enlarging the form's font gave the menu bar that font too,
+// while its height stayed, so its items folded into the extension button.
+TEST_F(TQtTest, TheMenuBarKeepsTheSystemMenuFontWhenTheFormsFontChanges) {
+  TListForm f(nullptr);
+  auto* menu = f.Make<TMainMenu>();
+  f.SetMenu(menu);
+  for (const char16_t* caption : {u"Addendums", u"Settings", u"Help"}) menu->Items()->Add(caption)->Add(u"Item");
+  f.SetWidth(260);  // room for the items in the menu font, not much more
+  f.Show();
+  Settle();
+  QMenuBar* bar = W(f)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QFont menuFont = QApplication::font("QMenuBar");
+  const int height = bar->height();
+  auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  ASSERT_FALSE(extension->isVisible());
+  for (int size : {11, 14, 8}) {
+    TFont font = f.Font();
+    font.SetSize(size);
+    f.SetFont(font);
+    Settle();
+    EXPECT_EQ(bar->font().pointSizeF(), menuFont.pointSizeF()) << size;
+    EXPECT_EQ(bar->font().family(), menuFont.family()) << size;
+    EXPECT_EQ(bar->height(), height) << size;
+    EXPECT_FALSE(extension->isVisible()) << size;
+    EXPECT_EQ(W(*f.View)->font().pointSize(), size);  // the controls do take the form's font
+  }
 }

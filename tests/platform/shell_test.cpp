@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Shell.h"
+#include "platform/Time.h"
 #include "support/Scratch.h"
 
 namespace {
@@ -95,3 +96,66 @@ TEST(StartProcessTest, MissingProgramCannotBeStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state of a watched child once it has ended (or psRunning after 10 s).
+Platform::TProcessState EndOf(Platform::TProcessId aId) {
+  for (int i = 0; i < 2000; ++i) {
+    const Platform::TProcessState state = Platform::PollProcess(aId);
+    if (state != Platform::TProcessState::psRunning) return state;
+    Platform::Sleep(5);
+  }
+  return Platform::TProcessState::psRunning;
+}
+
+}  // namespace
+
+TEST(StartProcessTest, AWatchedChildTellsHowItEnded) {
+  using Platform::TProcessState;
+  struct TCase {
+    const char* Script;
+    TProcessState End;
+  };
+  for (const TCase& c : {TCase{"exit 0", TProcessState::psSucceeded}, TCase{"exit 3", TProcessState::psFailed},
+                         TCase{"kill -9 $$", TProcessState::psFailed}}) {
+    SCOPED_TRACE(c.Script);
+    const Platform::TProcessId id = Platform::StartWatchedProcess("sh", {"-c", c.Script});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(EndOf(id), c.End);
+    EXPECT_EQ(Platform::PollProcess(id), TProcessState::psSucceeded);  // spent: nothing more to learn
+  }
+  // A child still running is reported as such, without waiting.
+  const Platform::TProcessId sleeper = Platform::StartWatchedProcess("sleep", {"5"});
+  ASSERT_GT(sleeper, 0);
+  EXPECT_EQ(Platform::PollProcess(sleeper), TProcessState::psRunning);
+  Platform::ReleaseProcess(sleeper);
+  EXPECT_EQ(Platform::PollProcess(sleeper), TProcessState::psSucceeded);
+  EXPECT_EQ(Platform::StartWatchedProcess("vk-no-such-program-anywhere"), 0);
+  EXPECT_EQ(Platform::ShellOpenWatched(""), 0);
+}
+
+TEST(StartProcessTest, ChildrenReadAndWriteNothingOfTheHosts) {
+  TestSupport::TScratch scratch;
+  const std::string fifo = scratch.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(Platform::StartProcess("sh", {"-c", "readlink /proc/$$/fd/0 /proc/$$/fd/1 > \"$0\"", fifo}));
+  std::ifstream in(fifo);
+  std::string input, output;
+  std::getline(in, input);
+  EXPECT_EQ(input, "/dev/null");
+  // Standard output was /dev/null before the shell sent it into the FIFO.
+  const Platform::TProcessId id =
+      Platform::StartWatchedProcess("sh", {"-c", "test \"$(readlink /proc/$$/fd/1)\" = /dev/null"});
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(EndOf(id), Platform::TProcessState::psSucceeded);
+}
+
+TEST_F(ShellTest, AWatchedStartThroughTheStarterCountsAsSucceeded) {
+  const Platform::TProcessId id = Platform::ShellOpenWatched("-x.txt");
+  EXPECT_NE(id, 0);
+  EXPECT_EQ(Platform::PollProcess(id), Platform::TProcessState::psSucceeded);
+  ASSERT_EQ(GStarted.size(), 1u);
+  EXPECT_EQ(GStarted[0].Program, "xdg-open");
+  EXPECT_EQ(GStarted[0].Args, std::vector<std::string>{"./-x.txt"});
+}

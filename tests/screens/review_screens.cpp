@@ -106,6 +106,21 @@ void ReviewDialogScreens() {
     Save(aDialog, "review_options_expanded");
   });
 
+  // Several rows selected in a list sorted by word, with the font enlarged:
+  // every selected row stays readable and the menu bar keeps its font.
+  Review(TDialog::wmDiscard, [](TDialog& aDialog) {
+    Focus(*aDialog.WordListView);
+    aDialog.WordListView->ColumnClick(0);
+    for (int i = 0; i < 4; ++i) aDialog.ActionLayoutIncFontSize->Execute();
+    Settle();
+    aDialog.WordListView->ClickRow(1);
+    aDialog.WordListView->ClickRow(4, {Forms::ssShift});
+    aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
+    aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
+    Settle();
+    Save(aDialog, "review_selected_rows_large_font");
+  });
+
   // Real Misspellings: the misspellings go to the right.
   Review(TDialog::wmAccept, [](TDialog& aDialog) {
     Arrange(aDialog, {u"Malesef", u"herkez", u"yalnış", u"Birşey", u"Tabiki"}, u"yanlız");

@@ -208,6 +208,13 @@ TEST_F(AddendumDialogs, AddRefusesEmptyCancelledAndExistingNamesSilently) {
       {"':' becomes '_' like the file name", u"1Tip\r\n", u"a:b", {u"Tip", u"a_b"}},
       {"its file name exists already", u"1a_b\r\n", u"a?b", {u"a_b"}},
       {"its file name exists, typed as shown", u"1a_b\r\n", u"A:B", {u"a_b"}},
+      // A line end would split the index line: control characters are refused.
+      {"CR LF pasted into the name", u"1Tip\r\n", u"Hu\r\nkuk", {u"Tip"}},
+      {"LF alone", u"1Tip\r\n", u"Hukuk\n", {u"Tip"}},
+      {"a TAB", u"1Tip\r\n", u"Hu\tkuk", {u"Tip"}},
+      {"a C1 control", u"1Tip\r\n", u"Hu\u0085kuk", {u"Tip"}},
+      {"the Unicode line separator", u"1Tip\r\n", u"Hu\u2028kuk", {u"Tip"}},
+      {"letters beyond ASCII are fine", u"1Tip\r\n", u"Çağrı İşleri", {u"Tip", u"Çağrı İşleri"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Why);

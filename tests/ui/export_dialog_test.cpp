@@ -15,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
+#include "platform/Time.h"
 #include "review_list_fixture.h"
 
 namespace ReviewTest {
@@ -30,6 +31,10 @@ std::vector<std::u16string>& Captions() {
   static std::vector<std::u16string> c;
   return c;
 }
+std::vector<std::u16string>& Texts() {
+  static std::vector<std::u16string> t;
+  return t;
+}
 
 class ExportDialogTest : public ReviewDialogTest {
  protected:
@@ -37,14 +42,16 @@ class ExportDialogTest : public ReviewDialogTest {
     ReviewDialogTest::SetUp();
     Started().clear();
     Captions().clear();
+    Texts().clear();
     Platform::SetProcessStarter([](const std::string& aProgram, const std::vector<std::string>& aArgs) {
       std::vector<std::string> call{aProgram};
       call.insert(call.end(), aArgs.begin(), aArgs.end());
       Started().push_back(call);
       return true;
     });
-    FOldSink = Platform::SetMessageBoxSink([](const std::u16string&, const std::u16string& aCaption, uint32_t) {
+    FOldSink = Platform::SetMessageBoxSink([](const std::u16string& aText, const std::u16string& aCaption, uint32_t) {
       Captions().push_back(aCaption);
+      Texts().push_back(aText);
       return Platform::IDOK;
     });
     Forms::Clipboard()->SetAsText(u"before");
@@ -126,6 +133,55 @@ TEST_F(ExportDialogTest, AFailureIsShownOnceWithTheDialogsCaption) {
   Dialog->ActionAcceptOpenMSExcel->Execute();
   EXPECT_EQ(Captions().size(), 2u);
   EXPECT_TRUE(Started().empty());
+}
+
+// A former fault: an opener that started but failed (xdg-open finds no
+// application for the file and exits non-zero) counted as success. The real
+// opener program is replaced by a script on PATH.
+TEST_F(ExportDialogTest, AnOpenerThatFailsAfterItStartedGetsTheMessageOfAMissingOne) {
+  Platform::SetProcessStarter(nullptr);
+  const std::string bin = FScratch.Path("bin");
+  std::filesystem::create_directories(bin);
+  const char* path = std::getenv("PATH");
+  FScratch.Set("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+  struct TCase {
+    const char* Why;
+    const char* Script;
+    uint32_t TicksPerStep;  // the watch's clock; it gives up after kOpenerWatchTime
+    bool Reported;
+  };
+  const TCase cases[] = {
+      {"no application for the file", "exit 4", kOpenerWatchInterval, true},
+      {"the application opened", "exit 0", kOpenerWatchInterval, false},
+      {"still running when the watch ends", "sleep 0.3; exit 4", kOpenerWatchTime, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    Captions().clear();
+    Texts().clear();
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << c.Script << "\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    Dialog->ActionDiscardOpenMSWord->Execute();
+    EXPECT_TRUE(Captions().empty());  // the dialog goes on while the opener runs
+    // Real time for the script to end; the watch's clock stays inside its window
+    // in the first two cases.
+    for (int step = 0; step < 40 && Captions().empty(); ++step) {
+      Platform::Sleep(20);
+      Ticks() += c.TicksPerStep;
+      Forms::Application->CheckTimers();
+    }
+    if (!c.Reported) {
+      Platform::Sleep(400);
+      Ticks() += kOpenerWatchInterval;
+      Forms::Application->CheckTimers();
+    }
+    ASSERT_EQ(Captions().size(), c.Reported ? 1u : 0u);
+    if (c.Reported) {
+      EXPECT_EQ(Captions()[0], Dialog->Caption());
+      EXPECT_THAT(Platform::ToUtf8(Texts()[0]), HasSubstr("No application could be started to open \""));
+      EXPECT_THAT(Platform::ToUtf8(Texts()[0]), HasSubstr(".fodt\""));
+    }
+  }
 }
 
 }  // namespace

@@ -185,6 +185,25 @@ TEST_F(ExportTest, WorkbookHasBoldHeaderWordsCountsFilterAndFittedColumns) {
   EXPECT_GE(width("2"), 5.0);
 }
 
+// Former faults: a word holding U+FFFE or U+FFFF made the workbook unreadable,
+// and a very long word gave the word column a width beyond the largest allowed (255).
+TEST_F(ExportTest, WorkbookLeavesOutNonCharactersAndKeepsColumnsWithinTheLargestWidth) {
+  std::u16string error;
+  TExportedWords words = {{u"a\uFFFEb\uFFFFc", 1}, {std::u16string(400, u'w'), 2}};
+  std::optional<std::string> path = WriteWordListWorkbook(words, error);
+  ASSERT_TRUE(path) << Platform::ToUtf8(error);
+  std::string strings = Unzip(*path, "xl/sharedStrings.xml");
+  EXPECT_THAT(strings, HasSubstr("<t>abc</t>"));
+  for (const char* bad : {"\xEF\xBF\xBE", "\xEF\xBF\xBF"}) EXPECT_EQ(strings.find(bad), std::string::npos);
+  std::string sheet = Unzip(*path, "xl/worksheets/sheet1.xml");
+  size_t at = sheet.find("<col min=\"1\"");
+  ASSERT_NE(at, std::string::npos);
+  // 255 characters, written with the cell padding the format adds to every width.
+  const double width = std::stod(sheet.substr(sheet.find("width=\"", at) + 7));
+  EXPECT_GE(width, 255.0);
+  EXPECT_LT(width, 256.0);
+}
+
 TEST_F(ExportTest, EveryExportGetsANewFile) {
   std::u16string error;
   std::string folder = Folder();

@@ -99,6 +99,18 @@ TEST_F(InstancePanelTest, InstanceNumberCarriesOverAndIsClampedToTheNewWord) {
   EXPECT_EQ(Range(), std::make_pair(1, 2));
 }
 
+TEST_F(InstancePanelTest, ANumberTypedOutOfRangeIsCorrectedInTheEdit) {
+  FocusRow(1);  // seven instances
+  Refresh();
+  for (auto [typed, shown] : {std::pair{u"99", u"7"}, std::pair{u"0", u"1"}, std::pair{u"4", u"4"}}) {
+    Dialog->CurrentSegmentEdit->SetText(typed);
+    Refresh();
+    EXPECT_EQ(Dialog->CurrentSegmentEdit->Text(), shown);
+    EXPECT_EQ(Dialog->CurrentSegmentEdit->Text(), Platform::FormatThousands(Position()));
+    EXPECT_EQ(Dialog->SourceSegmentEdit->Text(), Seven->Data()[static_cast<size_t>(Position() - 1)]->Source());
+  }
+}
+
 TEST_F(InstancePanelTest, PreviousAndNextStopAtTheEnds) {
   FocusRow(0);
   Refresh();

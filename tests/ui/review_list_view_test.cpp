@@ -430,6 +430,42 @@ TEST_F(DrawTest, TheSortedColumnHasItsOwnBackground) {
   EXPECT_THAT(changes, ElementsAre(Forms::clRed, Forms::clWindow));
 }
 
+// A former fault: with several rows selected, the rows other than the focused
+// one drew their Word cell (sorted by word) and their Instances cell in the
+// selected text colour on the column's background, white on white. Every cell
+// of a selected row is now filled and written in colours that differ.
+TEST_F(DrawTest, EverySelectedRowStaysReadable) {
+  for (auto sort : {TSpellerConfirmDialog::LsWord, TSpellerConfirmDialog::LsCount}) {
+    for (bool listFocused : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "sort " << sort << (listFocused ? ", focused" : ", not focused"));
+      Dialog->FSortCol = sort;
+      FocusRow(2);
+      for (int32_t row : {1, 2, 3}) Dialog->WordListView->SetSelected(row, true);
+      Dialog->WordListView->SetHideSelection(false);
+      if (!listFocused) Dialog->ExcludedListBox->SetFocus();
+      TRecordingCanvas canvas;
+      Dialog->WordListView->Paint(canvas);
+      for (int32_t row : {1, 3}) {  // selected, not focused
+        for (int32_t column : {0, 1}) {
+          const auto ops = OpsOfRow(canvas, row, column);
+          const auto fill = std::find_if(ops.begin(), ops.end(),
+                                         [](const auto& op) { return op.Kind == TRecordingCanvas::opFillRect; });
+          const auto text = std::find_if(ops.begin(), ops.end(),
+                                         [](const auto& op) { return op.Kind == TRecordingCanvas::opTextRect; });
+          ASSERT_NE(fill, ops.end()) << row << "/" << column;
+          ASSERT_NE(text, ops.end()) << row << "/" << column;
+          EXPECT_EQ(fill->BrushColor, listFocused ? Forms::clHighlight : Forms::clBtnFace) << row << "/" << column;
+          EXPECT_EQ(text->FontColor, listFocused ? Forms::clHighlightText : Forms::clWindowText) << row << "/" << column;
+        }
+      }
+      // An unselected row keeps the sorted column's own background.
+      const auto plain = OpsOfRow(canvas, 5, sort == TSpellerConfirmDialog::LsWord ? 0 : 1);
+      ASSERT_FALSE(plain.empty());
+      EXPECT_EQ(plain.front().BrushColor, Dialog->FColorSorted);
+    }
+  }
+}
+
 // ---- suggestion tips ---------------------------------------------------------------------------
 
 class TipTest : public DrawTest {
