@@ -332,22 +332,27 @@ void TSpellerConfirmDialog::BuildResults() {
   if (FDiscarded) FDiscarded->Clear();
 
   // Membership by word: every word's Text is unique among the run's words
-  // (the text determines the key), so this equals a search by text.
-  std::unordered_set<const TUnknownWord*> left, right;
-  for (int32_t i = 0; i < FUnknownWords->Count(); ++i) left.insert((*FUnknownWords)[i]);
-  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
-    right.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
-
-  for (int32_t i = FPending->Count() - 1; i >= 0; --i) {
-    std::unique_ptr<TUnknownWord> word = FPending->Extract(i);
-    TUnknownWordList* target = nullptr;
-    if (FOptions.WorkingMode == wmDiscard)
-      target = left.count(word.get()) ? FConfirmed : FDiscarded;
-    else if (right.count(word.get()))
-      target = FConfirmed;
-    if (target) target->Add(std::move(word));
-    // A word no list takes is destroyed here.
+  // (the text determines the key), so this equals a search by text. Only
+  // the list that decides in this mode is looked at.
+  const bool discardMode = FOptions.WorkingMode == wmDiscard;
+  std::unordered_set<const TUnknownWord*> members;
+  if (discardMode) {
+    members.reserve(static_cast<size_t>(FUnknownWords->Count()));
+    for (int32_t i = 0; i < FUnknownWords->Count(); ++i) members.insert((*FUnknownWords)[i]);
+  } else {
+    members.reserve(static_cast<size_t>(ExcludedListBox->Count()));
+    for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
+      members.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
   }
+
+  // One pass in key order: each result list, emptied above, takes its words
+  // in order, as it would have after adds from the last word to the first.
+  // A word no list takes is destroyed.
+  FPending->Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
+    const bool member = members.count(&aWord) > 0;
+    if (discardMode) return member ? FConfirmed : FDiscarded;
+    return member ? FConfirmed : nullptr;
+  });
   // The views referred to the words just handed over.
   FUnknownWords->Clear();
   WordListView->SetItemCount(0);
