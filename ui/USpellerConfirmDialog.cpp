@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "common/UBaseAboutBox.h"
 #include "common/UVersionInfo.h"
@@ -300,6 +303,42 @@ void TSpellerConfirmDialog::MoveFromExcluded(int32_t aIndex) {
   if (aIndex < 0 || aIndex >= ExcludedListBox->Count()) return;
   FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(aIndex));
   ExcludedListBox->Items().Delete(aIndex);
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
+void TSpellerConfirmDialog::MoveWordsToExcluded(const std::vector<int32_t>& aRows) {
+  const int32_t count = FUnknownWords->Count();
+  std::vector<bool> moving(static_cast<size_t>(count), false);
+  std::vector<TListBoxStrings::TNewEntry> entries;
+  for (const int32_t row : aRows) {
+    if (row < 0 || row >= count || moving[static_cast<size_t>(row)]) continue;
+    moving[static_cast<size_t>(row)] = true;
+    TUnknownWord* word = (*FUnknownWords)[row];
+    entries.push_back({word->Text(), word});
+  }
+  if (entries.empty()) return;
+  // Each new entry selected, as MoveToExcluded selects it.
+  ExcludedListBox->Items().AddObjects(std::move(entries), true);
+  std::vector<TUnknownWord*> kept;
+  kept.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i)
+    if (!moving[static_cast<size_t>(i)]) kept.push_back((*FUnknownWords)[i]);
+  FUnknownWords->Clear();
+  for (TUnknownWord* word : kept) FUnknownWords->Add(word);
+  // One new count in place of one per word: the view keeps the same rows'
+  // state either way (SetItemCount drops the state of the rows past the end).
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
+void TSpellerConfirmDialog::MoveEntriesFromExcluded(std::vector<int32_t> aEntries) {
+  std::sort(aEntries.begin(), aEntries.end(), std::greater<int32_t>());
+  aEntries.erase(std::unique(aEntries.begin(), aEntries.end()), aEntries.end());
+  std::erase_if(aEntries, [this](int32_t i) { return i < 0 || i >= ExcludedListBox->Count(); });
+  if (aEntries.empty()) return;
+  for (const int32_t entry : aEntries) FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(entry));
+  ExcludedListBox->Items().DeleteMany(aEntries);
   TUpdateGuard<TListView> update(WordListView);
   WordListView->SetItemCount(FUnknownWords->Count());
 }
@@ -603,7 +642,22 @@ void TSpellerConfirmDialog::SaveExcludedWords() {
 void TSpellerConfirmDialog::RestoreExcludedWords() {
   const TUnknownWordList* source = FOptions.WorkingMode == wmAccept ? FConfirmed : FDiscarded;
   if (!source) return;
-  for (int32_t i = 0; i < source->Count(); ++i) DiscardWord(source->GetUnknownWord(i)->Text());
+  // DiscardWord of every remembered word in list order, with the rows found
+  // through an index of the texts (first row of each) in place of a scan of
+  // the word list per word, and moved in one go in that order.
+  std::unordered_map<std::u16string_view, int32_t> rowOfText;
+  rowOfText.reserve(static_cast<size_t>(FUnknownWords->Count()));
+  for (int32_t i = 0; i < FUnknownWords->Count(); ++i) rowOfText.emplace((*FUnknownWords)[i]->Text(), i);
+  std::vector<int32_t> rows;
+  for (int32_t i = 0; i < source->Count(); ++i) {
+    const std::u16string& text = source->GetUnknownWord(i)->Text();
+    if (text.empty()) continue;
+    const auto found = rowOfText.find(text);
+    if (found == rowOfText.end() || found->second < 0) continue;
+    rows.push_back(found->second);
+    found->second = -1;  // moved: a later equal text finds nothing, as after the single move
+  }
+  MoveWordsToExcluded(rows);
 }
 
 std::u16string TSpellerConfirmDialog::FormatStatistics(uint32_t aElapsedTime, int32_t aWordCount) {
