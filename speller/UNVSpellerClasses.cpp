@@ -32,6 +32,12 @@ std::u16string TUnknownWord::KeyOf(std::u16string aWord) {
   return aWord;
 }
 
+void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
+  aKey.assign(aWord);
+  if (std::find_if(aKey.begin(), aKey.end(), [](char16_t c) { return Platform::IsLower(c); }) == aKey.end()) return;
+  for (char16_t& c : aKey) c = Platform::ToLower(c);
+}
+
 void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
   FText = aValue;
@@ -166,18 +172,38 @@ void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TU
     bool InOrder;
   };
   std::vector<TBatch> batches;
+  auto batchOf = [&batches](TUnknownWordList* aTarget) {
+    auto batch = std::find_if(batches.begin(), batches.end(), [aTarget](const TBatch& b) { return b.List == aTarget; });
+    return batch == batches.end() ? batches.insert(batches.end(), TBatch{aTarget, {}, true}) : batch;
+  };
+  std::vector<size_t> sizes;
+  for (TUnknownWordList* target : targets) {
+    if (!target) continue;
+    const auto batch = batchOf(target);
+    const size_t at = static_cast<size_t>(batch - batches.begin());
+    if (sizes.size() <= at) sizes.resize(at + 1, 0);
+    ++sizes[at];
+  }
+  for (size_t b = 0; b < batches.size(); ++b) {
+    batches[b].Entries.reserve(sizes[b]);
+    batches[b].InOrder = Sorted();
+  }
   for (size_t i = 0; i < FList.size(); ++i) {
     TUnknownWordList* target = targets[i];
     if (!target) continue;
-    auto batch = std::find_if(batches.begin(), batches.end(), [target](const TBatch& b) { return b.List == target; });
-    if (batch == batches.end()) batch = batches.insert(batches.end(), TBatch{target, {}, Sorted()});
+    TBatch& batch = *batchOf(target);
     TEntry& entry = FList[i];
-    std::u16string key = entry.Word->Key();
-    if (key != entry.Key) batch->InOrder = false;
-    if (target->Sorted() && !batch->Entries.empty() && batch->Entries.back().Key == key) {
-      batch->Entries.back().Word = std::move(entry.Word);
+    std::u16string key;
+    if (entry.Word->Key() == entry.Key) {
+      key = std::move(entry.Key);
     } else {
-      batch->Entries.push_back(TEntry{std::move(key), std::move(entry.Word)});
+      key = entry.Word->Key();
+      batch.InOrder = false;
+    }
+    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key == key) {
+      batch.Entries.back().Word = std::move(entry.Word);
+    } else {
+      batch.Entries.push_back(TEntry{std::move(key), std::move(entry.Word)});
     }
   }
   FList.clear();  // frees the words no list takes

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TUnknownWord {
   // (same length; "I" becomes "i", never the dotless i), any other word by
   // itself, returned without building a new string.
   static std::u16string KeyOf(std::u16string aWord);
+  // The same key written into aKey, whose storage is reused: no allocation
+  // once aKey has grown to the longest word.
+  static void KeyOf(std::u16string_view aWord, std::u16string& aKey);
 
   // The displayed text, also written to the remembered word list. Setting a
   // different text forgets the cached key.

@@ -519,7 +519,11 @@ namespace {
 class TWordCollector {
  public:
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
-    std::unique_ptr<TUnknownWord>& word = FWords[TUnknownWord::KeyOf(aWord)];
+    // The key in a reused buffer: a word seen before costs no allocation.
+    TUnknownWord::KeyOf(aWord, FKey);
+    auto found = FWords.find(FKey);
+    if (found == FWords.end()) found = FWords.emplace(FKey, nullptr).first;
+    std::unique_ptr<TUnknownWord>& word = found->second;
     if (!word) {
       word = std::make_unique<TUnknownWord>(aWord);
     } else if (aWord != word->Text()) {
@@ -537,6 +541,7 @@ class TWordCollector {
 
  private:
   std::unordered_map<std::u16string, std::unique_ptr<TUnknownWord>> FWords;
+  std::u16string FKey;
 };
 
 }  // namespace
@@ -641,7 +646,7 @@ void TSpellerConfirmDialog::SaveExcludedWords() {
 
 void TSpellerConfirmDialog::RestoreExcludedWords() {
   const TUnknownWordList* source = FOptions.WorkingMode == wmAccept ? FConfirmed : FDiscarded;
-  if (!source) return;
+  if (!source || source->Count() == 0) return;
   // DiscardWord of every remembered word in list order, with the rows found
   // through an index of the texts (first row of each) in place of a scan of
   // the word list per word, and moved in one go in that order.

@@ -60,7 +60,12 @@ TEST(UnknownWordTest, KeyOf) {
       {u"\u00C7A\u011Fr\u0131", u"\u00E7a\u011Fr\u0131"},  // ÇAğrı -> çağrı
       {u"A\u00AA", u"a\u00AA"},               // U+00AA counts as a lower-case letter
   };
-  for (const auto& c : cases) EXPECT_EQ(TUnknownWord::KeyOf(c.Word), c.Key);
+  std::u16string buffer = u"a longer text left in the buffer";
+  for (const auto& c : cases) {
+    EXPECT_EQ(TUnknownWord::KeyOf(c.Word), c.Key);
+    TUnknownWord::KeyOf(c.Word, buffer);  // the buffer form, reused from case to case
+    EXPECT_EQ(buffer, c.Key);
+  }
 }
 
 TEST(UnknownWordTest, KeyIsCachedUntilTextChanges) {
