@@ -40,6 +40,89 @@ void TListBoxStrings::Delete(int32_t aIndex) {
   if (FBox) FBox->EntryDeleted(aIndex);
 }
 
+void TListBoxStrings::AddObjects(std::vector<TNewEntry> aEntries, bool aSelect) {
+  if (aEntries.empty()) return;
+  const size_t oldCount = FItems.size();
+  // The new entries in the order they take: a sorted list places each after
+  // the entries that compare equal to it, those added before it included.
+  std::vector<size_t> order(aEntries.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const bool sorted = FBox && FBox->Sorted();
+  // Sort keys of the lower-cased texts order exactly as CompareTextUser.
+  auto keyOf = [](const std::u16string& aText) { return Platform::SortKeyUser(Platform::LowerCaseUser(aText)); };
+  std::vector<std::string> newKeys;
+  if (sorted) {
+    newKeys.reserve(aEntries.size());
+    for (const TNewEntry& e : aEntries) newKeys.push_back(keyOf(e.Text));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return newKeys[a] < newKeys[b]; });
+  }
+
+  // Where each new entry goes among the old ones: the number of old entries
+  // before it. Few new entries in a long list: a binary search each; else
+  // one merge walk over the old entries' keys.
+  std::vector<size_t> before(order.size(), oldCount);
+  if (sorted && oldCount > 0) {
+    size_t log2 = 1;
+    while ((size_t{1} << log2) <= oldCount) ++log2;
+    if (order.size() * log2 < oldCount) {
+      for (size_t k = 0; k < order.size(); ++k) {
+        const std::u16string& text = aEntries[order[k]].Text;
+        auto it = std::upper_bound(FItems.begin(), FItems.end(), text, [](const std::u16string& t, const TEntry& e) {
+          return Platform::CompareTextUser(t, e.Text) < 0;
+        });
+        before[k] = static_cast<size_t>(it - FItems.begin());
+      }
+    } else {
+      size_t i = 0;
+      std::string oldKey = keyOf(FItems[0].Text);
+      for (size_t k = 0; k < order.size(); ++k) {
+        while (i < oldCount && !(newKeys[order[k]] < oldKey)) {
+          if (++i < oldCount) oldKey = keyOf(FItems[i].Text);
+        }
+        before[k] = i;
+      }
+    }
+  }
+
+  std::vector<TEntry> merged;
+  merged.reserve(oldCount + order.size());
+  std::vector<int32_t> oldIndex;
+  oldIndex.reserve(oldCount + order.size());
+  size_t i = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    for (; i < before[k]; ++i) {
+      merged.push_back(std::move(FItems[i]));
+      oldIndex.push_back(static_cast<int32_t>(i));
+    }
+    TNewEntry& e = aEntries[order[k]];
+    merged.push_back(TEntry{std::move(e.Text), e.Object});
+    oldIndex.push_back(-static_cast<int32_t>(order[k]) - 2);  // new entry number order[k]
+  }
+  for (; i < oldCount; ++i) {
+    merged.push_back(std::move(FItems[i]));
+    oldIndex.push_back(static_cast<int32_t>(i));
+  }
+  FItems = std::move(merged);
+  if (FBox) FBox->EntriesInserted(oldIndex, aSelect);
+}
+
+void TListBoxStrings::DeleteMany(std::vector<int32_t> aIndexes) {
+  std::sort(aIndexes.begin(), aIndexes.end(), std::greater<int32_t>());
+  aIndexes.erase(std::unique(aIndexes.begin(), aIndexes.end()), aIndexes.end());
+  std::erase_if(aIndexes, [this](int32_t i) { return i < 0 || i >= Count(); });
+  if (aIndexes.empty()) return;
+  if (FBox) FBox->EntriesDeleted(aIndexes);  // reads the entries' state before they go
+  std::vector<bool> gone(FItems.size(), false);
+  for (const int32_t i : aIndexes) gone[static_cast<size_t>(i)] = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) FItems[kept] = std::move(FItems[i]);
+    ++kept;
+  }
+  FItems.resize(kept);
+}
+
 void TListBoxStrings::Clear() {
   FItems.clear();
   if (FBox) FBox->EntriesCleared();
@@ -142,6 +225,63 @@ void TListBox::EntryDeleted(int32_t aIndex) {
   }
   if (FAnchor >= n) FAnchor = n - 1;
   FTopIndex = std::clamp(FTopIndex, 0, std::max(0, n - 1));
+  NotifyBox(chItems);
+  NotifyBox(chSelection);
+  NotifyBox(chItemIndex);
+}
+
+void TListBox::EntriesInserted(const std::vector<int32_t>& aOldIndex, bool aSelectNew) {
+  // oldIndex values below -1 name new entries: -2 - (their number in the call).
+  std::vector<bool> selected(aOldIndex.size(), false);
+  int32_t itemIndex = -1, anchor = -1, lastNew = -1, lastNewNumber = -1;
+  for (size_t p = 0; p < aOldIndex.size(); ++p) {
+    const int32_t old = aOldIndex[p];
+    const int32_t at = static_cast<int32_t>(p);
+    if (old >= 0) {
+      selected[p] = FSelected[static_cast<size_t>(old)];
+      if (old == FItemIndex) itemIndex = at;  // the caret and the anchor follow their entries
+      if (old == FAnchor) anchor = at;
+    } else {
+      selected[p] = aSelectNew && FMultiSelect;
+      if (-2 - old > lastNewNumber) {
+        lastNewNumber = -2 - old;
+        lastNew = at;
+      }
+    }
+  }
+  FSelected = std::move(selected);
+  FItemIndex = itemIndex;
+  FAnchor = anchor;
+  FSelCount = static_cast<int32_t>(std::count(FSelected.begin(), FSelected.end(), true));
+  NotifyBox(chItems);
+  if (aSelectNew) {
+    // Without MultiSelect each selected addition became the one selection and
+    // the caret: the last one added wins.
+    if (!FMultiSelect && lastNew >= 0) SetItemIndex(lastNew);
+    NotifyBox(chSelection);
+  }
+}
+
+void TListBox::EntriesDeleted(const std::vector<int32_t>& aDeleted) {
+  int32_t n = Count();
+  for (const int32_t d : aDeleted) {
+    if (FSelected[static_cast<size_t>(d)]) --FSelCount;
+    --n;
+    if (FItemIndex > d) --FItemIndex;
+    else if (FItemIndex == d) {
+      if (!FMultiSelect) FItemIndex = -1;
+      else FItemIndex = std::min(FItemIndex, n - 1);
+    }
+    if (FAnchor >= n) FAnchor = n - 1;
+    FTopIndex = std::clamp(FTopIndex, 0, std::max(0, n - 1));
+  }
+  std::vector<bool> gone(FSelected.size(), false);
+  for (const int32_t d : aDeleted) gone[static_cast<size_t>(d)] = true;
+  std::vector<bool> kept;
+  kept.reserve(FSelected.size() - aDeleted.size());
+  for (size_t i = 0; i < FSelected.size(); ++i)
+    if (!gone[i]) kept.push_back(FSelected[i]);
+  FSelected = std::move(kept);
   NotifyBox(chItems);
   NotifyBox(chSelection);
   NotifyBox(chItemIndex);

@@ -40,6 +40,17 @@ class TListBoxStrings {
   // Unsorted lists only (a sorted list adds in order instead).
   void Insert(int32_t aIndex, const std::u16string& aText, void* aObject = nullptr);
   void Delete(int32_t aIndex);
+  // Bulk forms of AddObject and Delete for many entries at once, in time
+  // linear in the list's size (plus sorting the new entries); the list, its
+  // selection, caret, anchor and top entry end up exactly as after the
+  // single calls.
+  //   AddObjects: AddObject of each entry in the given order, each new entry
+  //   selected when aSelect is set (SetSelected(entry, true) after its add).
+  //   DeleteMany: Delete of each index, from the highest to the lowest;
+  //   indexes out of range or given twice count once or not at all.
+  struct TNewEntry { std::u16string Text; void* Object; };
+  void AddObjects(std::vector<TNewEntry> aEntries, bool aSelect);
+  void DeleteMany(std::vector<int32_t> aIndexes);
   void Clear();
   int32_t IndexOf(const std::u16string& aText) const;
   int32_t IndexOfObject(const void* aObject) const;
@@ -98,6 +109,11 @@ class TListBox : public TWinControl {
   // Internals for TListBoxStrings.
   void EntryInserted(int32_t aIndex);
   void EntryDeleted(int32_t aIndex);
+  // aOldIndex[i]: where the entry now at i stood before (-1: a new entry,
+  // selected when aSelectNew); aDeleted: the old indexes removed, highest
+  // first. Only one of the two kinds of change at a time.
+  void EntriesInserted(const std::vector<int32_t>& aOldIndex, bool aSelectNew);
+  void EntriesDeleted(const std::vector<int32_t>& aDeleted);
   void EntriesCleared();
   void NotifyBox(TChange aWhat);
 

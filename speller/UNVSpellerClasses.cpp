@@ -32,6 +32,12 @@ std::u16string TUnknownWord::KeyOf(std::u16string aWord) {
   return aWord;
 }
 
+void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
+  aKey.assign(aWord);
+  if (std::find_if(aKey.begin(), aKey.end(), [](char16_t c) { return Platform::IsLower(c); }) == aKey.end()) return;
+  for (char16_t& c : aKey) c = Platform::ToLower(c);
+}
+
 void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
   FText = aValue;
@@ -104,11 +110,19 @@ bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const 
   return false;
 }
 
+bool TUnknownWordList::FindForInsert(const std::u16string& aKey, int32_t& aIndex) const {
+  if (!FList.empty() && Platform::CompareStringUser(FList.back().Key, aKey) < 0) {
+    aIndex = Count();
+    return false;
+  }
+  return Find(aKey, aIndex);
+}
+
 TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentData* aSegmentData) {
   std::u16string key = TUnknownWord::KeyOf(aWord);
   int32_t index = 0;
   TUnknownWord* word;
-  if (Find(key, index)) {
+  if (FindForInsert(key, index)) {
     word = FList[index].Word.get();
   } else {
     auto created = std::make_unique<TUnknownWord>(aWord);
@@ -132,9 +146,99 @@ bool TUnknownWordList::Add(std::unique_ptr<TUnknownWord>&& aUnknownWord) {
     return true;
   }
   int32_t index = 0;
-  if (Find(key, index)) return false;
+  if (FindForInsert(key, index)) return false;
   FList.insert(FList.begin() + index, TEntry{key, std::move(aUnknownWord)});
   return true;
+}
+
+void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget) {
+  // Every target is chosen before anything moves, so that a choice that
+  // throws leaves all lists as they were.
+  std::vector<TUnknownWordList*> targets;
+  targets.reserve(FList.size());
+  for (const TEntry& entry : FList) {
+    TUnknownWordList* target = aTarget ? aTarget(*entry.Word) : nullptr;
+    if (target == this) throw std::invalid_argument("TUnknownWordList::Distribute: a list cannot take its own words");
+    targets.push_back(target);
+  }
+
+  // The words of one target, in this list's order. While this list is
+  // sorted and each word's key is the key it is listed under, they are
+  // sorted as well, and words with one key stand together: the later one
+  // replaces the earlier, as the earlier would have been refused.
+  struct TBatch {
+    TUnknownWordList* List;
+    std::vector<TEntry> Entries;
+    bool InOrder;
+  };
+  std::vector<TBatch> batches;
+  auto batchOf = [&batches](TUnknownWordList* aTarget) {
+    auto batch = std::find_if(batches.begin(), batches.end(), [aTarget](const TBatch& b) { return b.List == aTarget; });
+    return batch == batches.end() ? batches.insert(batches.end(), TBatch{aTarget, {}, true}) : batch;
+  };
+  std::vector<size_t> sizes;
+  for (TUnknownWordList* target : targets) {
+    if (!target) continue;
+    const auto batch = batchOf(target);
+    const size_t at = static_cast<size_t>(batch - batches.begin());
+    if (sizes.size() <= at) sizes.resize(at + 1, 0);
+    ++sizes[at];
+  }
+  for (size_t b = 0; b < batches.size(); ++b) {
+    batches[b].Entries.reserve(sizes[b]);
+    batches[b].InOrder = Sorted();
+  }
+  for (size_t i = 0; i < FList.size(); ++i) {
+    TUnknownWordList* target = targets[i];
+    if (!target) continue;
+    TBatch& batch = *batchOf(target);
+    TEntry& entry = FList[i];
+    std::u16string key;
+    if (entry.Word->Key() == entry.Key) {
+      key = std::move(entry.Key);
+    } else {
+      key = entry.Word->Key();
+      batch.InOrder = false;
+    }
+    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key == key) {
+      batch.Entries.back().Word = std::move(entry.Word);
+    } else {
+      batch.Entries.push_back(TEntry{std::move(key), std::move(entry.Word)});
+    }
+  }
+  FList.clear();  // frees the words no list takes
+
+  for (TBatch& batch : batches) {
+    TUnknownWordList& list = *batch.List;
+    if (batch.InOrder && list.Sorted()) {
+      if (list.FList.empty())
+        list.FList = std::move(batch.Entries);
+      else
+        list.MergeSorted(std::move(batch.Entries));
+    } else {
+      // Out of the common shape: the plain adds, from the last word to the
+      // first; a word refused is freed with the batch.
+      for (auto it = batch.Entries.rbegin(); it != batch.Entries.rend(); ++it) list.Add(std::move(it->Word));
+    }
+  }
+}
+
+void TUnknownWordList::MergeSorted(std::vector<TEntry>&& aEntries) {
+  std::vector<TEntry> merged;
+  merged.reserve(FList.size() + aEntries.size());
+  size_t i = 0, j = 0;
+  while (i < FList.size() && j < aEntries.size()) {
+    const int order = Platform::CompareStringUser(FList[i].Key, aEntries[j].Key);
+    if (order <= 0) {
+      if (order == 0) ++j;  // the key is here already: the new word is refused
+      merged.push_back(std::move(FList[i++]));
+    } else {
+      merged.push_back(std::move(aEntries[j++]));
+    }
+  }
+  for (; i < FList.size(); ++i) merged.push_back(std::move(FList[i]));
+  for (; j < aEntries.size(); ++j) merged.push_back(std::move(aEntries[j]));
+  FList = std::move(merged);
 }
 
 void TUnknownWordList::CheckIndex(int32_t aIndex) const {

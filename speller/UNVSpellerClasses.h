@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TUnknownWord {
   // (same length; "I" becomes "i", never the dotless i), any other word by
   // itself, returned without building a new string.
   static std::u16string KeyOf(std::u16string aWord);
+  // The same key written into aKey, whose storage is reused: no allocation
+  // once aKey has grown to the longest word.
+  static void KeyOf(std::u16string_view aWord, std::u16string& aKey);
 
   // The displayed text, also written to the remembered word list. Setting a
   // different text forgets the cached key.
@@ -129,6 +133,17 @@ class TUnknownWordList {
   // the word.
   std::unique_ptr<TUnknownWord> Extract(int32_t aIndex);
 
+  // Empties this list into others in one pass: aTarget names the list each
+  // word goes to (nullptr: the word is freed). Every target ends up exactly
+  // as if this list's words had been taken out from the last to the first
+  // and given to it through Add(aUnknownWord): of the words with one key the
+  // last in this list's order is kept (unless the target holds the key
+  // already), and a word a target does not take is freed. This list being
+  // sorted, each target receives its words in order: one that is empty
+  // takes them without a single comparison, one that is not merges them in
+  // one walk. aTarget must not name this list.
+  void Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget);
+
   // Binary search for the key aWord exactly as passed: true with its index, or
   // false with the index at which it would be inserted.
   bool Find(const std::u16string& aWord, int32_t& aIndex) const;
@@ -145,6 +160,13 @@ class TUnknownWordList {
   bool Sorted() const { return FBulkInsertCount <= 0; }
   void CheckIndex(int32_t aIndex) const;
   void Sort();
+  // Find, first trying the place after the last entry: a key that sorts
+  // there (words added in the list's order) costs one comparison.
+  bool FindForInsert(const std::u16string& aKey, int32_t& aIndex) const;
+  // Takes aEntries, sorted by key with each key once, none of them yet in
+  // this sorted list, by one merge walk; on a key present in both, the
+  // entry already here stays and the new one is freed.
+  void MergeSorted(std::vector<TEntry>&& aEntries);
 
   int32_t FBulkInsertCount = 0;
   std::vector<TEntry> FList;

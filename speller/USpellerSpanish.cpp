@@ -16,10 +16,6 @@ using Vesku::Lang::TVkLWordList;
 
 namespace {
 
-// The dictionary's answers are remembered up to this many words; past it the
-// memory starts over (a run of a few hundred thousand segments stays far below).
-constexpr size_t CMaxRememberedAnswers = 1u << 20;
-
 bool IsJoinable(const TVkLWord& aWord) {
   return aWord.FClass == TVkLWord::wcWord || aWord.FClass == TVkLWord::wcSymbol;
 }
@@ -134,11 +130,23 @@ TSpellerSpanish::~TSpellerSpanish() = default;
 bool TSpellerSpanish::Enabled() { return !FNoDictionary; }
 
 bool TSpellerSpanish::Accepts(std::u16string_view aText) {
-  if (auto known = FAnswers.find(aText); known != FAnswers.end()) return known->second;
+  if (const std::optional<bool> known = FAnswers.Find(aText)) return *known;
   const bool accepted = FDict->Check(aText);
-  if (FAnswers.size() >= CMaxRememberedAnswers) FAnswers.clear();
-  FAnswers.emplace(std::u16string(aText), accepted);
+  FAnswers.Add(aText, accepted);
   return accepted;
+}
+
+size_t TSpellerSpanish::AnswersFingerprint() const {
+  size_t h = 0;
+  auto mix = [&h](std::u16string_view aText) {
+    h ^= std::hash<std::u16string_view>()(aText) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  };
+  mix(FDict->Lang());
+  mix(FDict->DictPath());
+  mix(FDict->LibPath());
+  if (FSpecialWords)
+    for (int32_t i = 0; i < FSpecialWords->Count(); ++i) mix((*FSpecialWords)[i].FText);
+  return h;
 }
 
 int32_t TSpellerSpanish::Check(const TSegmentData& aSegment, TNVSpellerOptions aOptions, int32_t& aTotalWords,
@@ -335,6 +343,18 @@ int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArra
 
 void TSpellerSpanish::ReloadSpecialWords() {
   FTurkishRules = TurkishRulesEnabled();
+  // The answers are forgotten whenever what they were given for changed,
+  // also when loading fails half-way.
+  struct TRefingerprint {
+    TSpellerSpanish& Speller;
+    ~TRefingerprint() {
+      const size_t fingerprint = Speller.AnswersFingerprint();
+      if (!Speller.FAnswersFingerprinted || fingerprint != Speller.FAnswersFingerprint) Speller.FAnswers.Clear();
+      Speller.FAnswersFingerprint = fingerprint;
+      Speller.FAnswersFingerprinted = true;
+    }
+  } refingerprint{*this};
+
   FSpecialWords.reset();
   FSpecialWords = std::make_unique<TVkLSpecialWordList>();
   FSpecialWords->SetTurkishCase(FTurkishRules);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lang/UHunSpell.h"
+#include "speller/UAnswerCache.h"
 #include "speller/UAddendumFiles.h"
 #include "speller/UNVSpellerClasses.h"
 
@@ -61,8 +62,15 @@ class TSpellerSpanish : public INVSpeller {
   // Rebuilds the special words from the special-words file and the files of
   // the active addendums that exist on disk (what is saved, not what is only
   // in memory). Throws std::runtime_error when one of those files exists but
-  // cannot be read.
+  // cannot be read. When the words loaded or the dictionary's settings
+  // (language, folder, library) differ from the last reload, the remembered
+  // answers are forgotten.
   void ReloadSpecialWords() override;
+
+  // The dictionary's answers remembered so far, and forgetting them (for a
+  // change of the dictionary between two reloads).
+  const TAnswerCache& Answers() const { return FAnswers; }
+  void ForgetAnswers() { FAnswers.Clear(); }
 
   bool NoDictionary() const { return FNoDictionary; }
   // Whether Check applies the Turkish rules: the switch in force when the
@@ -73,8 +81,12 @@ class TSpellerSpanish : public INVSpeller {
 
  private:
   // Whether the dictionary accepts aText (U+2019 read as U+0027). The answers
-  // are remembered for the speller's life: the dictionary never changes.
+  // are remembered, within the cache's memory budget, until the dictionary
+  // or the special words change (see ReloadSpecialWords).
   bool Accepts(std::u16string_view aText);
+  // What the remembered answers were given for: the dictionary's settings
+  // and the special words of the last reload.
+  size_t AnswersFingerprint() const;
 
   // The chances a rejected word gets on its own (case, abbreviation, source
   // text, upper case, and with the Turkish rules the Turkish capitals and
@@ -94,12 +106,9 @@ class TSpellerSpanish : public INVSpeller {
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
   bool FTurkishRules = true;
-  // Looked up by string view, without building a key string.
-  struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view aText) const { return std::hash<std::u16string_view>()(aText); }
-  };
-  std::unordered_map<std::u16string, bool, TTextHash, std::equal_to<>> FAnswers;
+  TAnswerCache FAnswers;
+  size_t FAnswersFingerprint = 0;
+  bool FAnswersFingerprinted = false;
 };
 
 // Whether the target merely repeats the source: equal after removing the

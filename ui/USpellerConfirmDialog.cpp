@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "common/UBaseAboutBox.h"
 #include "common/UVersionInfo.h"
@@ -304,6 +307,42 @@ void TSpellerConfirmDialog::MoveFromExcluded(int32_t aIndex) {
   WordListView->SetItemCount(FUnknownWords->Count());
 }
 
+void TSpellerConfirmDialog::MoveWordsToExcluded(const std::vector<int32_t>& aRows) {
+  const int32_t count = FUnknownWords->Count();
+  std::vector<bool> moving(static_cast<size_t>(count), false);
+  std::vector<TListBoxStrings::TNewEntry> entries;
+  for (const int32_t row : aRows) {
+    if (row < 0 || row >= count || moving[static_cast<size_t>(row)]) continue;
+    moving[static_cast<size_t>(row)] = true;
+    TUnknownWord* word = (*FUnknownWords)[row];
+    entries.push_back({word->Text(), word});
+  }
+  if (entries.empty()) return;
+  // Each new entry selected, as MoveToExcluded selects it.
+  ExcludedListBox->Items().AddObjects(std::move(entries), true);
+  std::vector<TUnknownWord*> kept;
+  kept.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i)
+    if (!moving[static_cast<size_t>(i)]) kept.push_back((*FUnknownWords)[i]);
+  FUnknownWords->Clear();
+  for (TUnknownWord* word : kept) FUnknownWords->Add(word);
+  // One new count in place of one per word: the view keeps the same rows'
+  // state either way (SetItemCount drops the state of the rows past the end).
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
+void TSpellerConfirmDialog::MoveEntriesFromExcluded(std::vector<int32_t> aEntries) {
+  std::sort(aEntries.begin(), aEntries.end(), std::greater<int32_t>());
+  aEntries.erase(std::unique(aEntries.begin(), aEntries.end()), aEntries.end());
+  std::erase_if(aEntries, [this](int32_t i) { return i < 0 || i >= ExcludedListBox->Count(); });
+  if (aEntries.empty()) return;
+  for (const int32_t entry : aEntries) FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(entry));
+  ExcludedListBox->Items().DeleteMany(aEntries);
+  TUpdateGuard<TListView> update(WordListView);
+  WordListView->SetItemCount(FUnknownWords->Count());
+}
+
 void TSpellerConfirmDialog::SwapLists() {
   const std::vector<std::u16string> excluded = ExcludedListBox->Items().ToVector();
   TUpdateGuard<TListView> viewUpdate(WordListView);
@@ -332,22 +371,27 @@ void TSpellerConfirmDialog::BuildResults() {
   if (FDiscarded) FDiscarded->Clear();
 
   // Membership by word: every word's Text is unique among the run's words
-  // (the text determines the key), so this equals a search by text.
-  std::unordered_set<const TUnknownWord*> left, right;
-  for (int32_t i = 0; i < FUnknownWords->Count(); ++i) left.insert((*FUnknownWords)[i]);
-  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
-    right.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
-
-  for (int32_t i = FPending->Count() - 1; i >= 0; --i) {
-    std::unique_ptr<TUnknownWord> word = FPending->Extract(i);
-    TUnknownWordList* target = nullptr;
-    if (FOptions.WorkingMode == wmDiscard)
-      target = left.count(word.get()) ? FConfirmed : FDiscarded;
-    else if (right.count(word.get()))
-      target = FConfirmed;
-    if (target) target->Add(std::move(word));
-    // A word no list takes is destroyed here.
+  // (the text determines the key), so this equals a search by text. Only
+  // the list that decides in this mode is looked at.
+  const bool discardMode = FOptions.WorkingMode == wmDiscard;
+  std::unordered_set<const TUnknownWord*> members;
+  if (discardMode) {
+    members.reserve(static_cast<size_t>(FUnknownWords->Count()));
+    for (int32_t i = 0; i < FUnknownWords->Count(); ++i) members.insert((*FUnknownWords)[i]);
+  } else {
+    members.reserve(static_cast<size_t>(ExcludedListBox->Count()));
+    for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
+      members.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
   }
+
+  // One pass in key order: each result list, emptied above, takes its words
+  // in order, as it would have after adds from the last word to the first.
+  // A word no list takes is destroyed.
+  FPending->Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
+    const bool member = members.count(&aWord) > 0;
+    if (discardMode) return member ? FConfirmed : FDiscarded;
+    return member ? FConfirmed : nullptr;
+  });
   // The views referred to the words just handed over.
   FUnknownWords->Clear();
   WordListView->SetItemCount(0);
@@ -475,7 +519,11 @@ namespace {
 class TWordCollector {
  public:
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
-    std::unique_ptr<TUnknownWord>& word = FWords[TUnknownWord::KeyOf(aWord)];
+    // The key in a reused buffer: a word seen before costs no allocation.
+    TUnknownWord::KeyOf(aWord, FKey);
+    auto found = FWords.find(FKey);
+    if (found == FWords.end()) found = FWords.emplace(FKey, nullptr).first;
+    std::unique_ptr<TUnknownWord>& word = found->second;
     if (!word) {
       word = std::make_unique<TUnknownWord>(aWord);
     } else if (aWord != word->Text()) {
@@ -493,6 +541,7 @@ class TWordCollector {
 
  private:
   std::unordered_map<std::u16string, std::unique_ptr<TUnknownWord>> FWords;
+  std::u16string FKey;
 };
 
 }  // namespace
@@ -597,8 +646,23 @@ void TSpellerConfirmDialog::SaveExcludedWords() {
 
 void TSpellerConfirmDialog::RestoreExcludedWords() {
   const TUnknownWordList* source = FOptions.WorkingMode == wmAccept ? FConfirmed : FDiscarded;
-  if (!source) return;
-  for (int32_t i = 0; i < source->Count(); ++i) DiscardWord(source->GetUnknownWord(i)->Text());
+  if (!source || source->Count() == 0) return;
+  // DiscardWord of every remembered word in list order, with the rows found
+  // through an index of the texts (first row of each) in place of a scan of
+  // the word list per word, and moved in one go in that order.
+  std::unordered_map<std::u16string_view, int32_t> rowOfText;
+  rowOfText.reserve(static_cast<size_t>(FUnknownWords->Count()));
+  for (int32_t i = 0; i < FUnknownWords->Count(); ++i) rowOfText.emplace((*FUnknownWords)[i]->Text(), i);
+  std::vector<int32_t> rows;
+  for (int32_t i = 0; i < source->Count(); ++i) {
+    const std::u16string& text = source->GetUnknownWord(i)->Text();
+    if (text.empty()) continue;
+    const auto found = rowOfText.find(text);
+    if (found == rowOfText.end() || found->second < 0) continue;
+    rows.push_back(found->second);
+    found->second = -1;  // moved: a later equal text finds nothing, as after the single move
+  }
+  MoveWordsToExcluded(rows);
 }
 
 std::u16string TSpellerConfirmDialog::FormatStatistics(uint32_t aElapsedTime, int32_t aWordCount) {

@@ -230,6 +230,12 @@ class TSpellerConfirmDialog : public Forms::TForm {
   void DiscardWord(const std::u16string& aWord);   // left -> right, exact text
   void MoveToExcluded(int32_t aIndex);              // row of FUnknownWords -> ExcludedListBox
   void MoveFromExcluded(int32_t aIndex);            // entry of ExcludedListBox -> end of FUnknownWords
+  // Many moves at once, in time linear in the lists' sizes (plus sorting the
+  // moved texts): the lists and views end up as after MoveToExcluded of the
+  // words of aRows (rows as they are now, each once) in the given order, and
+  // as after MoveFromExcluded of aEntries from the highest to the lowest.
+  void MoveWordsToExcluded(const std::vector<int32_t>& aRows);
+  void MoveEntriesFromExcluded(std::vector<int32_t> aEntries);
   void SwapLists();
   void BuildResults();
   void UpdateExcludedCaption();

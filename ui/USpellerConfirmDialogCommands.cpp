@@ -3,6 +3,7 @@
 // context-menu items that add words to an addendum.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,32 +21,15 @@ using namespace Forms;
 
 namespace {
 
-// A case-sensitive sorted list of texts (the user locale's collation), without duplicates.
-class TSortedTexts {
- public:
-  void Add(const std::u16string& aText) {
-    auto it = LowerBound(aText);
-    if (it == FItems.end() || *it != aText) FItems.insert(it, aText);
-  }
-  bool Contains(const std::u16string& aText) const {
-    auto it = LowerBound(aText);
-    return it != FItems.end() && *it == aText;
-  }
-  void Remove(const std::u16string& aText) {
-    auto it = LowerBound(aText);
-    if (it != FItems.end() && *it == aText) FItems.erase(it);
-  }
-  const std::vector<std::u16string>& Items() const { return FItems; }
-  bool Empty() const { return FItems.empty(); }
-
- private:
-  std::vector<std::u16string>::const_iterator LowerBound(const std::u16string& aText) const {
-    return std::lower_bound(FItems.begin(), FItems.end(), aText, [](const std::u16string& a, const std::u16string& b) {
-      return Platform::CompareStringUser(a, b) < 0;
-    });
-  }
-  std::vector<std::u16string> FItems;
-};
+// Of the words aWords, the one whose text comes first in the user locale's
+// case-sensitive collation (nullptr for none): where the single moves took
+// the first of a sorted list of the texts.
+const TUnknownWord* FirstByText(const std::vector<const TUnknownWord*>& aWords) {
+  const TUnknownWord* first = nullptr;
+  for (const TUnknownWord* word : aWords)
+    if (!first || Platform::CompareStringUser(word->Text(), first->Text()) < 0) first = word;
+  return first;
+}
 
 // Lower-cases by the user locale without changing the length, so that
 // positions found in the result apply to the original text; where the locale
@@ -125,15 +109,19 @@ void TSpellerConfirmDialog::ActionDiscardSelectionExecute(TObject* /*Sender*/) {
     TUpdateGuard<TListView> viewUpdate(WordListView);
     TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
     ExcludedListBox->ClearSelection();
+    // The rows are visited from the last to the first, as moving them one by
+    // one requires; they move together afterwards.
     const int32_t focused = WordListView->ItemFocused();
     int32_t f = -1;
+    std::vector<int32_t> rows;
     for (int32_t i = WordListView->ItemCount() - 1; i >= 0; --i) {
       if (WordListView->Selected(i)) {
-        MoveToExcluded(i);
+        rows.push_back(i);
         if (f >= 0) --f;
       }
       if (i == focused) f = i;
     }
+    MoveWordsToExcluded(rows);
     boxUpdate.End();
     viewUpdate.End();
 
@@ -152,43 +140,52 @@ void TSpellerConfirmDialog::ActionDiscardSelectionExecute(TObject* /*Sender*/) {
 }
 
 void TSpellerConfirmDialog::MoveMatchingToExcluded(TMoveFilter aFilter) {
-  TSortedTexts remembered;
+  // The selected words and the focused one, found again after the move by
+  // identity: the run's words have distinct texts, so this is a search by text.
+  std::unordered_set<const TUnknownWord*> selected;
   for (int32_t i = WordListView->NextSelected(0); i >= 0 && i < FUnknownWords->Count();
        i = WordListView->NextSelected(i + 1))
-    remembered.Add((*FUnknownWords)[i]->Text());
+    selected.insert((*FUnknownWords)[i]);
   const int32_t focused = WordListView->ItemFocused();
-  const std::u16string focusedText =
-      focused >= 0 && focused < FUnknownWords->Count() ? (*FUnknownWords)[focused]->Text() : std::u16string();
+  const TUnknownWord* focusedWord =
+      focused >= 0 && focused < FUnknownWords->Count() ? (*FUnknownWords)[focused] : nullptr;
+  if (focusedWord && focusedWord->Text().empty()) focusedWord = nullptr;
 
   {
     TUpdateGuard<TListView> viewUpdate(WordListView);
     TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
     ExcludedListBox->ClearSelection();
+    std::vector<int32_t> rows;
     for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) {
       const TUnknownWord* word = (*FUnknownWords)[i];
-      if (PassesFilter(aFilter, word->Text(), word, WordListView->Selected(i))) {
-        const std::u16string text = word->Text();
-        MoveToExcluded(i);
-        remembered.Remove(text);
-      }
+      if (PassesFilter(aFilter, word->Text(), word, WordListView->Selected(i))) rows.push_back(i);
     }
+    MoveWordsToExcluded(rows);
   }
   WordListView->ClearSelection();
 
   if (FUnknownWords->Count() > 0) {
-    int32_t anchor = -1;
-    for (const auto& text : remembered.Items()) {
-      const int32_t row = FUnknownWords->IndexOfText(text);
-      if (row < 0) continue;
-      WordListView->SetSelected(row, true);
-      if (anchor < 0) anchor = row;
+    // The selected words left behind stay selected; the first of them by
+    // text is the anchor, unless the focused word stayed.
+    std::vector<const TUnknownWord*> remaining;
+    std::vector<int32_t> remainingRows;
+    int32_t focusedRow = -1;
+    for (int32_t i = 0; i < FUnknownWords->Count(); ++i) {
+      const TUnknownWord* word = (*FUnknownWords)[i];
+      if (selected.count(word)) {
+        WordListView->SetSelected(i, true);
+        remaining.push_back(word);
+        remainingRows.push_back(i);
+      }
+      if (word == focusedWord) focusedRow = i;
     }
+    const TUnknownWord* first = FirstByText(remaining);
+    int32_t anchor = -1;
+    for (size_t k = 0; k < remaining.size() && anchor < 0; ++k)
+      if (remaining[k] == first) anchor = remainingRows[k];
     const bool anySelected = anchor >= 0;
     if (anchor < 0) anchor = 0;
-    if (!focusedText.empty()) {
-      const int32_t row = FUnknownWords->IndexOfText(focusedText);
-      if (row >= 0) anchor = row;
-    }
+    if (focusedRow >= 0) anchor = focusedRow;
     WordListView->SetItemFocused(anchor);
     WordListView->MakeVisible(anchor);
     if (!anySelected) WordListView->SetSelected(anchor, true);
@@ -209,21 +206,26 @@ void TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute(TObject* /*Sender*
 // ---- moving back to the left -----------------------------------------------------------------------
 
 void TSpellerConfirmDialog::MoveMatchingFromExcluded(TMoveFilter aFilter) {
-  TSortedTexts moved;
+  // The moved words, found again after the sort by identity (their texts are
+  // distinct), and the first of them by text, which takes the focus.
+  std::unordered_set<const TUnknownWord*> moved;
+  std::vector<const TUnknownWord*> movedWords;
   {
     TUpdateGuard<TListView> viewUpdate(WordListView);
     {
       TUpdateGuard<TListBox> boxUpdate(ExcludedListBox);
       int32_t last = -1;
+      std::vector<int32_t> entries;
       for (int32_t i = ExcludedListBox->Count() - 1; i >= 0; --i) {
-        const std::u16string text = ExcludedListBox->Items()[i];
+        const std::u16string& text = ExcludedListBox->Items()[i];
         const auto* word = ExcludedListBox->Items().Object<TUnknownWord>(i);
         if (PassesFilter(aFilter, text, word, ExcludedListBox->Selected(i))) {
-          moved.Add(text);
-          MoveFromExcluded(i);
+          entries.push_back(i);
+          if (moved.insert(word).second) movedWords.push_back(word);
           last = i;
         }
       }
+      MoveEntriesFromExcluded(std::move(entries));
       if (last >= 0) {
         last = std::min(last, ExcludedListBox->Count() - 1);
         if (last >= 0) {
@@ -235,14 +237,15 @@ void TSpellerConfirmDialog::MoveMatchingFromExcluded(TMoveFilter aFilter) {
 
     SortUnknownWords();
     WordListView->ClearSelection();
-    if (!moved.Empty())
-      for (int32_t i = 0; i < FUnknownWords->Count(); ++i)
-        if (moved.Contains((*FUnknownWords)[i]->Text())) WordListView->SetSelected(i, true);
+    const TUnknownWord* first = FirstByText(movedWords);
     int32_t focus = -1;
-    for (const auto& text : moved.Items()) {
-      focus = FUnknownWords->IndexOfText(text);
-      if (focus >= 0) break;
-    }
+    if (!moved.empty())
+      for (int32_t i = 0; i < FUnknownWords->Count(); ++i) {
+        const TUnknownWord* word = (*FUnknownWords)[i];
+        if (!moved.count(word)) continue;
+        WordListView->SetSelected(i, true);
+        if (word == first && focus < 0) focus = i;
+      }
     if (focus < 0 && FUnknownWords->Count() > 0) focus = 0;
     if (focus >= 0) {
       WordListView->SetItemFocused(focus);

@@ -9,6 +9,12 @@
 //                          once per word token the speller examines.
 //   BM_HunspellCommand     "hunspell -l" over the same target texts, one line
 //                          per segment (includes loading the dictionary).
+//   BM_AnswerCache/N       the speller's remembered answers: N distinct words of
+//                          nine letters added, then each looked up once; the
+//                          counters give the words kept, the memory the cache
+//                          holds and its bytes per word (a node-based map took
+//                          ~123 bytes a word, 123 MB for 2^20 words). Needs no
+//                          corpus.
 //
 // Environment: VK_CORPUS (id TAB source TAB target per line), VK_PLUGIN_DIR.
 #include <benchmark/benchmark.h>
@@ -23,6 +29,7 @@
 
 #include "lang/USegment.h"
 #include "platform/CodePage.h"
+#include "speller/UAnswerCache.h"
 #include "speller/USpellerSpanish.h"
 
 namespace {
@@ -162,6 +169,31 @@ void BM_HunspellCommand(benchmark::State& aState) {
       benchmark::Counter(static_cast<double>(Corpus().size()) * aState.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HunspellCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_AnswerCache(benchmark::State& aState) {
+  const auto words = static_cast<uint32_t>(aState.range(0));
+  std::vector<std::u16string> texts;
+  texts.reserve(words);
+  for (uint32_t i = 0; i < words; ++i) {
+    std::u16string word = u"kel";
+    for (uint32_t k = 0, v = i; k < 6; ++k, v /= 26) word += static_cast<char16_t>(u'a' + v % 26);
+    texts.push_back(std::move(word));
+  }
+  size_t kept = 0, memory = 0;
+  int64_t found = 0;
+  for (auto _ : aState) {
+    TAnswerCache cache;
+    for (uint32_t i = 0; i < words; ++i) cache.Add(texts[i], (i & 1) != 0);
+    for (const auto& text : texts) found += cache.Find(text).has_value();
+    kept = cache.Count();
+    memory = cache.MemoryUsed();
+  }
+  benchmark::DoNotOptimize(found);
+  aState.counters["kept"] = static_cast<double>(kept);
+  aState.counters["MiB"] = static_cast<double>(memory) / (1 << 20);
+  aState.counters["bytes/word"] = kept ? static_cast<double>(memory) / static_cast<double>(kept) : 0;
+}
+BENCHMARK(BM_AnswerCache)->Arg(100000)->Arg(300000)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

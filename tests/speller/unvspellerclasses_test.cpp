@@ -1,6 +1,7 @@
 // Segments, unknown words, their keys and the sorted word list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/Locale.h"
@@ -59,7 +60,12 @@ TEST(UnknownWordTest, KeyOf) {
       {u"\u00C7A\u011Fr\u0131", u"\u00E7a\u011Fr\u0131"},  // ÇAğrı -> çağrı
       {u"A\u00AA", u"a\u00AA"},               // U+00AA counts as a lower-case letter
   };
-  for (const auto& c : cases) EXPECT_EQ(TUnknownWord::KeyOf(c.Word), c.Key);
+  std::u16string buffer = u"a longer text left in the buffer";
+  for (const auto& c : cases) {
+    EXPECT_EQ(TUnknownWord::KeyOf(c.Word), c.Key);
+    TUnknownWord::KeyOf(c.Word, buffer);  // the buffer form, reused from case to case
+    EXPECT_EQ(buffer, c.Key);
+  }
 }
 
 TEST(UnknownWordTest, KeyIsCachedUntilTextChanges) {
@@ -229,6 +235,170 @@ TEST_F(UnknownWordListTest, BulkInsertSortsOnceAtTheEndAndNests) {
   EXPECT_EQ(List.GetText(3), u"0");  // not sorted in: the bulk insert is open
   List.EndBulkInsert();
   EXPECT_EQ(List.GetText(0), u"0");
+}
+
+// Distribute against the adds it stands for: every word taken out from the
+// last to the first and given to its target through Add(aUnknownWord).
+class DistributeTest : public ::testing::Test {
+ protected:
+  TSegmentData S1{nullptr, u"", u"1"}, S2{nullptr, u"", u"2"}, S3{nullptr, u"", u"3"};
+
+  // Fills a source list and up to two targets; the same for every call.
+  using TFill = std::function<void(TUnknownWordList& aSource, TUnknownWordList& aFirst, TUnknownWordList& aSecond)>;
+  // 0: freed, 1: the first target, 2: the second.
+  using TChoose = std::function<int(const TUnknownWord& aWord)>;
+
+  struct TEntry {
+    std::u16string Key, Text;
+    std::vector<const TSegmentData*> Data;
+    bool operator==(const TEntry&) const = default;
+  };
+  static std::vector<TEntry> Snapshot(const TUnknownWordList& aList) {
+    std::vector<TEntry> out;
+    for (int32_t i = 0; i < aList.Count(); ++i)
+      out.push_back({aList.GetText(i), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
+    return out;
+  }
+
+  void ExpectSameAsAdds(const TFill& aFill, const TChoose& aChoose) {
+    TUnknownWordList source, first, second, refSource, refFirst, refSecond;
+    aFill(refSource, refFirst, refSecond);
+    for (int32_t i = refSource.Count() - 1; i >= 0; --i) {
+      std::unique_ptr<TUnknownWord> word = refSource.Extract(i);
+      const int choice = aChoose(*word);
+      if (choice == 1) refFirst.Add(std::move(word));
+      if (choice == 2) refSecond.Add(std::move(word));
+    }
+
+    aFill(source, first, second);
+    source.Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
+      const int choice = aChoose(aWord);
+      return choice == 1 ? &first : choice == 2 ? &second : nullptr;
+    });
+    EXPECT_EQ(source.Count(), 0);
+    EXPECT_EQ(Snapshot(first), Snapshot(refFirst));
+    EXPECT_EQ(Snapshot(second), Snapshot(refSecond));
+  }
+
+  // Spellings that meet under one key, keys that differ only in case, and
+  // Turkish letters whose place depends on the collation.
+  void AddVariants(TUnknownWordList& aList) {
+    const std::pair<const char16_t*, const TSegmentData*> words[] = {
+        {u"Ankara", &S1},  {u"ankara", &S2},   {u"NATO", &S1},      {u"Nato", &S2},     {u"nato", &S3},
+        {u"\u0131\u015F\u0131k", &S1},  // ışık
+        {u"I\u015F\u0131k", &S2},       // Işık: keyed işık by the invariant mapping
+        {u"\u0130stanbul", &S1},        {u"istanbul", &S3}, {u"\u00E7ay", &S1}, {u"\u00C7AY", &S2},
+        {u"cay", &S3},     {u"vb.", &S1},      {u"Vb.", &S2},       {u"zeytin", &S1},   {u"d", &S2},
+        {u"\u011Fa", &S3}, {u"kitap", &S1},    {u"KITAP", &S2},     {u"kitap", &S3},
+    };
+    for (const auto& [text, segment] : words) aList.Add(text, segment);
+  }
+};
+
+TEST_F(DistributeTest, GivesTheSameListsAsAddsFromTheLastWordToTheFirst) {
+  auto bySegment = [this](const TUnknownWord& aWord) {
+    const TSegmentData* first = aWord.Data().empty() ? nullptr : aWord.Data().front();
+    return first == &S1 ? 1 : first == &S2 ? 2 : 0;
+  };
+  auto everyOther = [](const TUnknownWord& aWord) { return static_cast<int>(aWord.Text().size() % 3); };
+  struct {
+    const char* Name;
+    TFill Fill;
+  } cases[] = {
+      {"keys once each, empty targets",
+       [this](TUnknownWordList& aSource, TUnknownWordList&, TUnknownWordList&) { AddVariants(aSource); }},
+      {"targets that hold some keys already",
+       [this](TUnknownWordList& aSource, TUnknownWordList& aFirst, TUnknownWordList& aSecond) {
+         AddVariants(aSource);
+         aFirst.Add(u"kitap", nullptr);
+         aFirst.Add(u"a", nullptr);
+         aFirst.Add(u"\u00FCz\u00FCm", nullptr);  // üzüm
+         aSecond.Add(u"Nato", nullptr);
+         aSecond.Add(u"\u00E7ay", nullptr);
+       }},
+      {"a source with one key twice (from a bulk insert)",
+       [this](TUnknownWordList& aSource, TUnknownWordList&, TUnknownWordList&) {
+         aSource.BeginBulkInsert();
+         for (auto [text, segment] : {std::pair{u"kitap", &S1}, {u"Kitap", &S2}, {u"elma", &S3}, {u"kitap", &S3},
+                                      {u"NATO", &S1}, {u"NATO", &S2}, {u"armut", &S2}}) {
+           auto word = std::make_unique<TUnknownWord>(text);
+           word->Add(segment);
+           aSource.Add(std::move(word));
+         }
+         aSource.EndBulkInsert();
+       }},
+      {"a target inside a bulk insert",
+       [this](TUnknownWordList& aSource, TUnknownWordList& aFirst, TUnknownWordList&) {
+         AddVariants(aSource);
+         aFirst.Add(u"kitap", nullptr);
+         aFirst.BeginBulkInsert();
+       }},
+      {"a word whose text changed after it was listed",
+       [this](TUnknownWordList& aSource, TUnknownWordList&, TUnknownWordList&) {
+         AddVariants(aSource);
+         int32_t i;
+         ASSERT_TRUE(aSource.Find(u"zeytin", i));
+         aSource.GetUnknownWord(i)->SetText(u"Armut");  // now keyed "armut", listed as "zeytin"
+       }},
+  };
+  for (const char* locale : {"C", "tr_TR.UTF-8"}) {
+    TestSupport::TScratch scratch;
+    scratch.Set("LC_ALL", std::string(locale));
+    Platform::ResetUserLocale();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + ": " + c.Name);
+      ExpectSameAsAdds(c.Fill, bySegment);
+      ExpectSameAsAdds(c.Fill, everyOther);
+      ExpectSameAsAdds(c.Fill, [](const TUnknownWord&) { return 1; });
+      ExpectSameAsAdds(c.Fill, [](const TUnknownWord&) { return 0; });
+    }
+  }
+  Platform::ResetUserLocale();
+}
+
+TEST_F(DistributeTest, ExpectedListsForAReview) {
+  // The words of a review in the Turkish collation (capitals before small
+  // letters, "ç" after "c", "ı" before "i"), the false alarms split off.
+  TestSupport::TScratch scratch;
+  scratch.Set("LC_ALL", std::string("tr_TR.UTF-8"));
+  Platform::ResetUserLocale();
+  TUnknownWordList pending, confirmed, discarded;
+  AddVariants(pending);
+  pending.Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
+    if (aWord.Text() == u"nato" || aWord.Text() == u"\u00C7AY") return &discarded;
+    if (aWord.Text() == u"d") return nullptr;
+    return &confirmed;
+  });
+  auto keys = [](const TUnknownWordList& aList) {
+    std::vector<std::u16string> out;
+    for (int32_t i = 0; i < aList.Count(); ++i) out.push_back(aList.GetText(i));
+    return out;
+  };
+  EXPECT_EQ(keys(confirmed), (std::vector<std::u16string>{u"ankara", u"cay", u"\u00E7ay", u"\u011Fa", u"\u0131\u015F\u0131k",
+                                                          u"istanbul", u"i\u015F\u0131k", u"KITAP", u"kitap", u"NATO",
+                                                          u"vb.", u"zeytin"}));
+  EXPECT_EQ(keys(discarded), (std::vector<std::u16string>{u"\u00C7AY", u"nato"}));
+  int32_t i;
+  ASSERT_TRUE(confirmed.Find(u"kitap", i));
+  EXPECT_EQ(confirmed.GetUnknownWord(i)->Data(), (std::vector<const TSegmentData*>{&S1, &S3}));
+  ASSERT_TRUE(confirmed.Find(u"vb.", i));
+  EXPECT_EQ(confirmed.GetUnknownWord(i)->Text(), u"vb.");
+  Platform::ResetUserLocale();
+}
+
+TEST_F(DistributeTest, AChoiceThatFailsMovesNothing) {
+  TUnknownWordList source, target;
+  AddVariants(source);
+  const int32_t count = source.Count();
+  EXPECT_THROW(source.Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
+    if (aWord.Text() == u"zeytin") throw std::runtime_error("no");
+    return &target;
+  }),
+               std::runtime_error);
+  EXPECT_THROW(source.Distribute([&](const TUnknownWord&) { return &source; }), std::invalid_argument);
+  EXPECT_EQ(source.Count(), count);
+  EXPECT_EQ(target.Count(), 0);
+  for (int32_t i = 0; i < source.Count(); ++i) EXPECT_NE(source.GetUnknownWord(i), nullptr);
 }
 
 TEST(NVSpellerOptionsTest, OneByteBitSet) {
