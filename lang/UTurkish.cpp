@@ -171,7 +171,7 @@ TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
   }
   // The part after the last separator read as a decimal fraction, or the
   // separators read as grouping of thousands.
-  readings.Add(SoundOfInteger(last));
+  readings.Add(SoundOfInteger(last.empty() ? std::u16string_view(digits) : std::u16string_view(last)));  // "3." is 3
   if (groupsOfThree) readings.Add(SoundOfInteger(digits));
   if (readings.Count == 0) return AnyReading();
   return readings;
