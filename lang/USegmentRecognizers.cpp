@@ -727,7 +727,8 @@ void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContex
         // An accelerator marker is no character of the word: the flags are
         // those of the word without it, so that it is neither split nor skipped.
         const std::u16string_view text(first, static_cast<size_t>(aWord.FLen));
-        const int32_t marker = AcceleratorIndex(text);
+        const bool markers = text.find_first_of(u"&_") != std::u16string_view::npos;
+        const int32_t marker = markers ? AcceleratorIndex(text) : -1;
         if (marker >= 0) {
           char16_t plain[64];
           std::copy(text.begin(), text.begin() + marker, plain);

@@ -40,11 +40,22 @@ inline bool StartsWithAt(const char16_t* aText, int32_t aPos, std::u16string_vie
 // delimited run at aPos (possibly after one opening bracket or quote), or
 // aPos. Only run starts are tried, so each run is read once.
 int32_t PathAt(const char16_t* aText, int32_t aPos, int32_t aLength, int32_t& aStart) {
-  const TCharInfo* table = CharTable();
   aStart = aPos;
-  if (aPos > 0 && !HasBit(table, aText[aPos - 1], cbWhite)) return aPos;
-  if (aText[aPos] != 0 && std::u16string_view(u"([\"'\u00AB\u201C\u2018").find(aText[aPos]) != std::u16string_view::npos)
+  // Most runs start with a letter that is no drive: rejected before any call.
+  auto mayStart = [aText](int32_t i) {
+    const char16_t c = aText[i];
+    return c == u'/' || c == u'\\' || c == u'~' || c == u'.' ||
+           (((c | 0x20) >= u'a' && (c | 0x20) <= u'z') && aText[i + 1] == u':');
+  };
+  const char16_t first = aText[aPos];
+  if (first == u'(' || first == u'[' || first == u'"' || first == u'\'' || first == u'\u00AB' ||
+      first == u'\u201C' || first == u'\u2018') {
+    if (!mayStart(aPos + 1)) return aPos;
     ++aStart;
+  } else if (!mayStart(aPos)) {
+    return aPos;
+  }
+  if (aPos > 0 && !HasBit(CharTable(), aText[aPos - 1], cbWhite)) return aPos;
   const auto end = static_cast<int32_t>(MatchPath(aText + aStart) - aText);
   return end > aStart ? std::min(end, aLength) : aPos;
 }
@@ -160,20 +171,29 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   const bool paths = aOptions.Contains(opTurkishRules);
   const TCharInfo* chars = CharTable();
+  int32_t runStart = 0;       // where the run of non-white code units at i starts
+  int32_t pathEnd = -1;       // the end of the path that starts runStart, once asked
   for (int32_t i = 0; i < aLength; ++i) {
-    if (paths && (i == 0 || HasBit(chars, aSegment[i - 1], cbWhite))) {
+    if (HasBit(chars, aSegment[i], cbWhite)) {
+      runStart = i + 1;
+      pathEnd = -1;
+      continue;
+    }
+    if (!isPair(i) || (i > 0 && aSegment[i - 1] == u'\\')) continue;
+    if (paths) {
       // A Windows path keeps its backslashes: C:\new\temp is no escape.
-      int32_t start = i;
-      const int32_t end = PathAt(aSegment, i, aLength, start);
-      if (end > i) {
-        i = end - 1;
-        continue;
+      // Read in the copy cleaned so far: a blanked escape before the run
+      // starts it, as the scanner will see it.
+      if (pathEnd < 0) {
+        int32_t start = runStart;
+        pathEnd = PathAt(aClean.c_str(), runStart, aLength, start);
       }
+      if (i < pathEnd) continue;
     }
-    if (isPair(i) && (i == 0 || aSegment[i - 1] != u'\\')) {
-      aClean[static_cast<size_t>(i)] = u' ';
-      aClean[static_cast<size_t>(i) + 1] = u' ';
-    }
+    aClean[static_cast<size_t>(i)] = u' ';
+    aClean[static_cast<size_t>(i) + 1] = u' ';
+    runStart = i + 2;
+    pathEnd = -1;
   }
   return true;
 }

@@ -171,7 +171,7 @@ TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
   }
   // The part after the last separator read as a decimal fraction, or the
   // separators read as grouping of thousands.
-  readings.Add(SoundOfInteger(last));
+  readings.Add(SoundOfInteger(last.empty() ? std::u16string_view(digits) : std::u16string_view(last)));  // "3." is 3
   if (groupsOfThree) readings.Add(SoundOfInteger(digits));
   if (readings.Count == 0) return AnyReading();
   return readings;
@@ -597,8 +597,8 @@ const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast) {
       u"com", u"net", u"org", u"edu", u"gov", u"mil", u"int", u"info", u"biz", u"io", u"tr",  u"uk",
       u"us",  u"eu",  u"fr",  u"nl",  u"ru",  u"jp",  u"cn",  u"ch",   u"au",  u"ca", u"es",  u"se",
       u"pl",  u"cz",  u"gr",  u"br",  u"dk",  u"fi",  u"co",  u"tv",   u"app", u"dev", u"gov", u"xyz"};
+  if (aFirst >= aLast || !IsAsciiAlnum(*aFirst)) return aFirst;
   const char16_t* p = aFirst;
-  const char16_t* labelStart = p;
   int labels = 0;
   const char16_t* end = aFirst;
   std::u16string_view lastLabel;
@@ -609,20 +609,20 @@ const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast) {
     ++labels;
     lastLabel = std::u16string_view(p, static_cast<size_t>(q - p));
     end = q;
-    labelStart = p;
     if (q < aLast && *q == u'.' && q + 1 < aLast && IsAsciiAlnum(q[1])) {
       p = q + 1;
     } else {
       break;
     }
   }
-  (void)labelStart;
   if (labels < 2 || end - aFirst > 253) return aFirst;
-  std::u16string lower(lastLabel);
-  for (char16_t& c : lower) c = Platform::ToLower(c);
-  if (std::find(std::begin(kDomains), std::end(kDomains), std::u16string_view(lower)) == std::end(kDomains))
-    return aFirst;
-  return end;
+  for (std::u16string_view domain : kDomains) {
+    if (domain.size() != lastLabel.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < domain.size() && same; ++i) same = (lastLabel[i] | 0x20) == domain[i];
+    if (same) return end;
+  }
+  return aFirst;
 }
 
 // ---------------------------------------------------------------------------

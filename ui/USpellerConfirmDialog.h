@@ -195,6 +195,7 @@ class TSpellerConfirmDialog : public Forms::TForm {
   Forms::TAction* ActionSpellerCheck = nullptr;          // Speller  "Check"              F5
   Forms::TAction* ActionManageAddendums = nullptr;       // Speller  "Manage Addendums..."
   Forms::TAction* ActionAddendumsDir = nullptr;          // Speller  "Set Addendum Folder..."
+  Forms::TAction* ActionSpellerTurkishRules = nullptr;   // Speller  "Turkish Rules" (checked)
   Forms::TAction* ActionHelpHelp = nullptr;              // Help     "Help"               F1
   Forms::TAction* ActionHelpAbout = nullptr;             // Help     "About..."
   // The move and export shortcuts (Ctrl+Right, Ctrl+Shift+Right, Ctrl+Left,
@@ -284,6 +285,9 @@ class TSpellerConfirmDialog : public Forms::TForm {
   void ExcludedListBoxDblClick(Forms::TObject* Sender);
   void ActionManageAddendumsExecute(Forms::TObject* Sender);
   void ActionAddendumsDirExecute(Forms::TObject* Sender);
+  // Turns the Turkish rules on or off (stored at once) and checks again, as
+  // the options frame's Apply does.
+  void ActionSpellerTurkishRulesExecute(Forms::TObject* Sender);
   void WordListPopupPopup(Forms::TObject* Sender);
   void ExcludedPopupPopup(Forms::TObject* Sender);
   void miWordAddToAddendumClick(Forms::TObject* Sender);

@@ -11,6 +11,7 @@
 #include "platform/Locale.h"
 #include "platform/Unicode.h"
 #include "speller/UAddendumFiles.h"
+#include "speller/USpellerSpanish.h"
 #include "ui/UAddendumWordsSelectDialog.h"
 #include "ui/UAddendumsDirDialog.h"
 #include "ui/UManageAddendumsDialog.h"
@@ -550,4 +551,14 @@ void TSpellerConfirmDialog::ActionManageAddendumsExecute(TObject* /*Sender*/) {
 
 void TSpellerConfirmDialog::ActionAddendumsDirExecute(TObject* /*Sender*/) {
   if (FOptions.Addendums) ShowAddendumsDirDialog(this, *FOptions.Addendums);
+}
+
+void TSpellerConfirmDialog::ActionSpellerTurkishRulesExecute(TObject* /*Sender*/) {
+  // The speller takes up the switch when it reloads its words, at the start
+  // of the check. The item shows the switch in force (the environment
+  // variable of a run wins over the stored value).
+  SetTurkishRulesStored(!ActionSpellerTurkishRules->Checked());
+  ActionSpellerTurkishRules->SetChecked(TurkishRulesEnabled());
+  RunSpellCheck(true);
+  WordListView->SetFocus();
 }

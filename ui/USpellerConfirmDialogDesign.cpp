@@ -2,6 +2,7 @@
 // the caption, category and shortcut of every command, the menus, and the
 // wiring of the events to the dialog's handlers.
 #include "forms/Application.h"
+#include "speller/USpellerSpanish.h"
 #include "ui/USpellerConfirmDialog.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
 
@@ -71,6 +72,8 @@ void TSpellerConfirmDialog::CreateDesign() {
   ActionSpellerCheck = action(u"ActionSpellerCheck", u"Check", u"Speller", VK_F5);
   ActionManageAddendums = action(u"ActionManageAddendums", u"Manage Addendums...", u"Speller");
   ActionAddendumsDir = action(u"ActionAddendumsDir", u"Set Addendum Folder...", u"Speller");
+  ActionSpellerTurkishRules = action(u"ActionSpellerTurkishRules", u"Turkish Rules", u"Speller");
+  ActionSpellerTurkishRules->SetChecked(TurkishRulesEnabled());
   ActionHelpHelp = action(u"ActionHelpHelp", u"Help", u"Help", VK_F1);
   ActionHelpAbout = action(u"ActionHelpAbout", u"About...", u"Help");
 
@@ -103,6 +106,7 @@ void TSpellerConfirmDialog::CreateDesign() {
   on(ActionSpellerCheck, &TSpellerConfirmDialog::ActionSpellerCheckExecute);
   on(ActionManageAddendums, &TSpellerConfirmDialog::ActionManageAddendumsExecute);
   on(ActionAddendumsDir, &TSpellerConfirmDialog::ActionAddendumsDirExecute);
+  on(ActionSpellerTurkishRules, &TSpellerConfirmDialog::ActionSpellerTurkishRulesExecute);
   on(ActionHelpHelp, &TSpellerConfirmDialog::ActionHelpHelpExecute);
   on(ActionHelpAbout, &TSpellerConfirmDialog::ActionHelpAboutExecute);
   MainActionList->OnUpdate = [this](TBasicAction* aAction, bool& aHandled) { MainActionListUpdate(aAction, aHandled); };
@@ -334,6 +338,7 @@ void TSpellerConfirmDialog::CreateDesign() {
     add(settings, ActionLayoutSwapWorkingMode);
     settings->AddSeparator();
     add(settings, ActionAddendumsDir);
+    add(settings, ActionSpellerTurkishRules);
   };
 
   DiscardPopup = Make<TPopupMenu>();
@@ -421,6 +426,7 @@ void TSpellerConfirmDialog::CreateDesign() {
     TMenuItem* settings = submenu(MainMenu->Items(), u"Settings");
     add(settings, ActionLayoutSwapWorkingMode);
     add(settings, ActionAddendumsDir);
+    add(settings, ActionSpellerTurkishRules);
     TMenuItem* help = submenu(MainMenu->Items(), u"Help");
     add(help, ActionHelpHelp);
     add(help, ActionHelpAbout);

@@ -6,6 +6,8 @@
 //                         entries (every 200th word of the tr_TR dictionary
 //                         with its upper-case twin, and 500 word pairs of the
 //                         corpus as terms of two words)
+//   BM_Tokenize/rules     as plain, with the Turkish rules (placeholders,
+//                         paths, addresses, accelerators, suffix marks)
 //   BM_HostileRun/<text>  one segment made of a repeated short text, from 16 K
 //                         to 512 K code units; the fitted complexity shows the
 //                         growth (linear: "N")
@@ -96,14 +98,16 @@ const TVkLSpecialWordList& SpecialWords() {
   return list;
 }
 
-void Tokenize(benchmark::State& aState, const TVkLSpecialWordList* aSpecial) {
+void Tokenize(benchmark::State& aState, const TVkLSpecialWordList* aSpecial, bool aRules = false) {
   const std::vector<std::u16string>& targets = Targets();
   int64_t units = 0;
   for (const std::u16string& t : targets) units += static_cast<int64_t>(t.size());
   int64_t tokens = 0;
+  TVkLWordList::TOptions options{TVkLWordList::opCleanAllRTFEscapedChars};
+  if (aRules) options.Include(TVkLWordList::opTurkishRules);
   for (auto _ : aState) {
     for (const std::u16string& t : targets) {
-      TVkLWordList list(t, {TVkLWordList::opCleanAllRTFEscapedChars}, aSpecial);
+      TVkLWordList list(t, options, aSpecial);
       tokens += static_cast<int64_t>(list.Words().size());
       benchmark::DoNotOptimize(list.Words().data());
     }
@@ -118,12 +122,15 @@ void BM_Tokenize_plain(benchmark::State& aState) { Tokenize(aState, nullptr); }
 void BM_Tokenize_special(benchmark::State& aState) { Tokenize(aState, &SpecialWords()); }
 BENCHMARK(BM_Tokenize_plain)->Name("BM_Tokenize/plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tokenize_special)->Name("BM_Tokenize/special")->Unit(benchmark::kMillisecond);
+void BM_Tokenize_rules(benchmark::State& aState) { Tokenize(aState, nullptr, true); }
+BENCHMARK(BM_Tokenize_rules)->Name("BM_Tokenize/rules")->Unit(benchmark::kMillisecond);
 
-void HostileRun(benchmark::State& aState, std::u16string_view aUnit) {
+void HostileRun(benchmark::State& aState, std::u16string_view aUnit, bool aRules = false) {
   std::u16string text;
   while (text.size() < static_cast<size_t>(aState.range(0))) text += aUnit;
-  const TVkLWordList::TOptions options = {TVkLWordList::opCleanAllRTFEscapedChars,
-                                          TVkLWordList::opNonBreakableApostrophes};
+  TVkLWordList::TOptions options = {TVkLWordList::opCleanAllRTFEscapedChars,
+                                    TVkLWordList::opNonBreakableApostrophes};
+  if (aRules) options.Include(TVkLWordList::opTurkishRules);
   for (auto _ : aState) {
     TVkLWordList list(text, options, &SpecialWords());
     benchmark::DoNotOptimize(list.Words().data());
@@ -149,6 +156,26 @@ VK_HOSTILE(apostrophes, u"a'");
 VK_HOSTILE(hyphens, u"a-");
 VK_HOSTILE(mailparts, u"a@b.c/d");
 VK_HOSTILE(prose, u"Hello <b>New York</b>, see http://example.com/a. 1,234.5 etc. and l'homme ");
+
+// The same with the Turkish rules, on what their recognizers look at.
+#define VK_HOSTILE_RULES(name, unit)                                                             \
+  void BM_HostileRules_##name(benchmark::State& aState) { HostileRun(aState, unit, true); }      \
+  BENCHMARK(BM_HostileRules_##name)                                                              \
+      ->Name("BM_HostileRules/" #name)                                                           \
+      ->RangeMultiplier(4)                                                                       \
+      ->Range(16 << 10, 512 << 10)                                                               \
+      ->Unit(benchmark::kMillisecond)                                                            \
+      ->Complexity()
+
+VK_HOSTILE_RULES(percents, u"%");
+VK_HOSTILE_RULES(braces, u"{a");
+VK_HOSTILE_RULES(dollars, u"${a");
+VK_HOSTILE_RULES(slashes, u"/a");
+VK_HOSTILE_RULES(backslashes, u"\\n");
+VK_HOSTILE_RULES(accelerators, u"a&");
+VK_HOSTILE_RULES(hosts, u"a.com.");
+VK_HOSTILE_RULES(suffixes, u"a'b");
+VK_HOSTILE_RULES(prose, u"%1$s Ankara'nın {count} C:\\new\\x.txt Kay&det <a@b.co> ornek.com.tr ");
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // A segment of random UTF-16 code units (little-endian byte pairs after a
-// first byte that chooses the options, the special-words list and how long
-// ranges are read). Every segment must give gapless, ordered, non-empty tokens
-// that cover it up to its end or first U+0000; short segments must give
-// exactly the tokens of the literal tokenizer.
+// first byte that chooses the options, the special-words list, how long
+// ranges are read and the Turkish rules). Every segment must give gapless,
+// ordered, non-empty tokens that cover it up to its end or first U+0000;
+// short segments without the Turkish rules must give exactly the tokens of
+// the literal tokenizer.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const uint8_t control = aData[0];
   TVkLWordList::TOptions options;
   options.FBits = control & 7;
+  const bool turkish = (control & 0x40) != 0;
+  if (turkish) options.Include(TVkLWordList::opTurkishRules);
   const TVkLSpecialWordList* special = (control & 8) ? &SpecialWords() : nullptr;
   static const int32_t kThresholds[] = {64, 0, 3, 64};
   Detail::SetAccelerationThreshold(kThresholds[(control >> 4) & 3]);
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   }
   Check(at == static_cast<int64_t>(end));
 
-  if (end <= 96) {
+  if (end <= 96 && !turkish) {
     TVkLWordList owner(options);
     std::string why;
     Check(SegmentReference::SameTokens(list.Words(), SegmentReference::Tokenize(segment, options, special, owner), why));

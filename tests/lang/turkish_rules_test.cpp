@@ -120,6 +120,8 @@ TEST(TurkishSuffixes, HarmonyAndAssimilationFollowThePronunciation) {
       {sNumber, u"1.250", u"de", true},  // bin iki yüz elli
       {sNumber, u"3,5", u"te", true},    // üç virgül beş
       {sNumber, u"3,5", u"de", false},
+      {sNumber, u"3.", u"te", true},     // a number with its full stop
+      {sNumber, u"0x1F", u"te", true},   // not read: any harmony
       // Acronyms by their letters' names or read as a word.
       {sAcronym, u"ABD", u"de", true},   // a-be-de
       {sAcronym, u"ABD", u"da", false},

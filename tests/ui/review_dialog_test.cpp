@@ -480,6 +480,7 @@ TEST_F(ReviewDialog, ActionsCarryTheirCaptionsCategoriesAndShortcuts) {
       {&TDialog::ActionSpellerCheck, u"Check", u"Speller", VK_F5},
       {&TDialog::ActionManageAddendums, u"Manage Addendums...", u"Speller", 0},
       {&TDialog::ActionAddendumsDir, u"Set Addendum Folder...", u"Speller", 0},
+      {&TDialog::ActionSpellerTurkishRules, u"Turkish Rules", u"Speller", 0},
       {&TDialog::ActionHelpHelp, u"Help", u"Help", VK_F1},
       {&TDialog::ActionHelpAbout, u"About...", u"Help", 0},
   };
@@ -519,14 +520,15 @@ TEST_F(ReviewDialog, MenusHoldTheirItemsInOrder) {
             u"Discard Selected Words, Discard All Words, Discard {UPPERCASE Words, UPPERCASE Words also in Source, "
             u"Abbreviations}, -, Previous Instance, Next Instance, -, Export {Open in MS Word, Open in MS Excel, -, "
             u"Copy to Clipboard}, Settings {Enlarge Font, Reduce Font, -, Change Working Mode, -, Set Addendum "
-            u"Folder...}, -, Manage Addendums...");
+            u"Folder..., Turkish Rules}, -, Manage Addendums...");
   EXPECT_EQ(MenuText(D().ExcludedPopup->Items()),
             u"Accept Selected Words, Accept All Words, Accept {UPPERCASE Words, UPPERCASE Words also in Source, "
             u"Abbreviations}, -, Previous Instance, Next Instance, -, Export {Open in MS Word, Open in MS Excel, -, "
             u"Copy to Clipboard}, Settings {Enlarge Font, Reduce Font, -, Change Working Mode, -, Set Addendum "
-            u"Folder...}, -, Manage Addendums...");
+            u"Folder..., Turkish Rules}, -, Manage Addendums...");
   EXPECT_EQ(MenuText(D().MainMenu->Items()),
-            u"Addendums {Manage Addendums...}, Settings {Change Working Mode, Set Addendum Folder...}, Help {Help, "
+            u"Addendums {Manage Addendums...}, Settings {Change Working Mode, Set Addendum Folder..., Turkish Rules}, "
+            u"Help {Help, "
             u"About...}");
   EXPECT_EQ(D().Menu(), D().MainMenu);
   EXPECT_EQ(D().PopupMenu(), D().MainPopup);
