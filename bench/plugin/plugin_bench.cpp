@@ -10,6 +10,7 @@
 //   BM_Unload            dlclose alone, after one run (the dictionary and
 //                        everything else the plug-in holds is freed here).
 //
+// The cases run interleaved (bench/InterleavedMain.h).
 // Environment: VK_PLUGIN_FILE overrides the plug-in file. The runs read and
 // write nothing of the user's: HOME and TMPDIR point at a fresh scratch folder.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/InterleavedMain.h"
 #include "plugin/UPluginCommon.h"
 
 namespace {
@@ -126,7 +128,7 @@ void BM_FirstRunOfALoad(benchmark::State& aState) {
   aState.counters["findings"] = static_cast<double>(findings);
   if (stillLoaded) aState.SetLabel("the plug-in stayed mapped after dlclose");
 }
-BENCHMARK(BM_FirstRunOfALoad)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_FirstRunOfALoad)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 void BM_FurtherRunOfALoad(benchmark::State& aState) {
   TLoadedPlugin plugin;
@@ -134,7 +136,7 @@ void BM_FurtherRunOfALoad(benchmark::State& aState) {
   for (auto _ : aState) findings = plugin.Run();
   aState.counters["findings"] = static_cast<double>(findings);
 }
-BENCHMARK(BM_FurtherRunOfALoad)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_FurtherRunOfALoad)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 void BM_Unload(benchmark::State& aState) {
   for (auto _ : aState) {
@@ -145,8 +147,8 @@ void BM_Unload(benchmark::State& aState) {
     plugin.Unload();
   }
 }
-BENCHMARK(BM_Unload)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_Unload)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VK_INTERLEAVED_BENCHMARK_MAIN()
