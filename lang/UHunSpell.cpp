@@ -32,6 +32,41 @@ std::u16string& ModuleFolderOverride() {
 // An address inside this module, to ask the system which file holds it.
 void ModuleAnchor() {}
 
+// Every dictionary opened and not yet closed, in opening order. An entry that
+// only this list holds is unused. A namespace-scope object, so that it is made
+// before, and destroyed after, the function-local statics that free the
+// library at exit; GListGone guards any later call all the same.
+bool GListGone = false;
+struct TOpenDictionaryList {
+  std::vector<TOpenDictionaryPtr> Items;
+  ~TOpenDictionaryList() {
+    for (const TOpenDictionaryPtr& dictionary : Items) dictionary->Close();
+    Items.clear();
+    GListGone = true;
+  }
+} GOpenDictionaries;
+
+std::vector<TOpenDictionaryPtr>& OpenDictionaries() { return GOpenDictionaries.Items; }
+
+bool Unused(const TOpenDictionaryPtr& aDictionary) { return aDictionary.use_count() == 1; }
+
+// Whether the dictionary was opened from these files, in this library, and
+// neither file has changed since.
+bool Current(const TOpenDictionary& aDictionary, const std::string& aAffPath, const std::string& aDicPath) {
+  return aDictionary.Handle && aDictionary.Library == HunspellLibHandle && aDictionary.AffPath == aAffPath &&
+         aDictionary.DicPath == aDicPath && aDictionary.AffSize == Platform::FileSize(aAffPath) &&
+         aDictionary.DicSize == Platform::FileSize(aDicPath) && aDictionary.AffAge == Platform::FileAge(aAffPath) &&
+         aDictionary.DicAge == Platform::FileAge(aDicPath);
+}
+
+// Closes every dictionary, in use or not: the library is about to go.
+void CloseAllDictionaries() {
+  if (GListGone) return;
+  std::vector<TOpenDictionaryPtr> list = std::move(OpenDictionaries());
+  OpenDictionaries().clear();
+  for (const TOpenDictionaryPtr& dictionary : list) dictionary->Close();
+}
+
 template <class T>
 bool Resolve(const char* aName, T& aEntry) {
   aEntry = reinterpret_cast<T>(Platform::GetProcAddress(HunspellLibHandle, aName));
@@ -48,6 +83,9 @@ bool LoadHunspellLibrary(const std::u16string& aLibPath) {
     ShowError(u"LoadLibrary: " + Platform::FromUtf8(error));
     return false;
   }
+  // The system counts every load; one reference per process is enough, so
+  // that the one FreeHunspellLibrary really unloads the library.
+  if (handle == HunspellLibHandle) Platform::FreeLibrary(handle);
   HunspellLibHandle = handle;
   THunspellEntryPoints& e = HunspellEntryPoints;
   return Resolve("hunspell_initialize", e.hunspell_initialize) &&
@@ -60,11 +98,63 @@ bool LoadHunspellLibrary(const std::u16string& aLibPath) {
 }
 
 void FreeHunspellLibrary() {
+  CloseAllDictionaries();
   if (!HunspellLibHandle) return;
   Platform::FreeLibrary(HunspellLibHandle);
   HunspellLibHandle = nullptr;
   HunspellEntryPoints = THunspellEntryPoints();
 }
+
+// ---------------------------------------------------------------------------
+// Open dictionaries
+
+void TOpenDictionary::Close() {
+  void* handle = Handle;
+  Handle = nullptr;
+  if (handle && Uninitialize) Uninitialize(handle);
+}
+
+TOpenDictionaryPtr AcquireDictionary(const std::string& aAffPath, const std::string& aDicPath) {
+  if (GListGone) return nullptr;
+  std::vector<TOpenDictionaryPtr>& list = OpenDictionaries();
+  for (const TOpenDictionaryPtr& dictionary : list)
+    if (Current(*dictionary, aAffPath, aDicPath)) return dictionary;
+  const THunspellEntryPoints& e = HunspellEntryPoints;
+  if (!HunspellLibHandle || !e.hunspell_initialize) return nullptr;
+  // Stamps first: a file changed while it is read is read again next time.
+  auto opened = std::make_shared<TOpenDictionary>();
+  opened->Library = HunspellLibHandle;
+  opened->Uninitialize = e.hunspell_uninitialize;
+  opened->AffPath = aAffPath;
+  opened->DicPath = aDicPath;
+  opened->AffSize = Platform::FileSize(aAffPath);
+  opened->DicSize = Platform::FileSize(aDicPath);
+  opened->AffAge = Platform::FileAge(aAffPath);
+  opened->DicAge = Platform::FileAge(aDicPath);
+  // The unused ones go before the new one takes their memory.
+  CloseUnusedDictionaries();
+  opened->Handle = e.hunspell_initialize(aAffPath.c_str(), aDicPath.c_str());
+  if (!opened->Handle) return nullptr;
+  list.push_back(opened);
+  return opened;
+}
+
+void CloseUnusedDictionaries() {
+  if (GListGone) return;
+  std::vector<TOpenDictionaryPtr>& list = OpenDictionaries();
+  std::vector<TOpenDictionaryPtr> unused;
+  for (auto it = list.begin(); it != list.end();) {
+    if (Unused(*it)) {
+      unused.push_back(std::move(*it));
+      it = list.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Closed here, when the last reference goes.
+}
+
+size_t OpenDictionaryCount() { return GListGone ? 0 : OpenDictionaries().size(); }
 
 std::u16string PluginModuleFolder() {
   if (!ModuleFolderOverride().empty()) return ModuleFolderOverride();
@@ -83,23 +173,18 @@ THunSpell::THunSpell(const std::u16string& aLang, const std::u16string& aDictPat
       FDictPath(aDictPath),
       FLang(aLang) {}
 
-THunSpell::~THunSpell() {
-  if (FSpell) {
-    if (HunspellEntryPoints.hunspell_uninitialize) HunspellEntryPoints.hunspell_uninitialize(FSpell);
-    FSpell = nullptr;
-  }
-}
+THunSpell::~THunSpell() = default;
 
 bool THunSpell::Load() {
-  if (!FSpell) LoadDictionary();
-  return FSpell != nullptr;
+  if (!Handle()) LoadDictionary();
+  return Handle() != nullptr;
 }
 
 void THunSpell::Unload(bool aUnloadDLL) {
-  if (FSpell) {
-    if (HunspellEntryPoints.hunspell_uninitialize) HunspellEntryPoints.hunspell_uninitialize(FSpell);
-    FSpell = nullptr;
-    FStatus = stLoaded;
+  if (FDictionary) {
+    const bool wasOpen = Handle() != nullptr;
+    FDictionary.reset();
+    if (wasOpen) FStatus = stLoaded;
   }
   if (aUnloadDLL) {
     FreeHunspellLibrary();
@@ -123,6 +208,11 @@ void THunSpell::SetLang(const std::u16string& aValue) {
   if (aValue == FLang) return;
   FLang = aValue;
   Unload(false);
+}
+
+std::u16string THunSpell::LibraryFileName() const {
+  const std::string name = Platform::ExtractFileName(ToPath(FLibPath));
+  return name.empty() ? std::u16string(CHunspellLibraryName) : FromPath(name);
 }
 
 std::u16string THunSpell::ActualDictPath() const {
@@ -162,7 +252,9 @@ uint32_t THunSpell::CodePageOfEncoding(std::string_view aEncoding) {
 }
 
 void THunSpell::LoadDictionary() {
-  if (FStatus == stError || FSpell) return;
+  if (FStatus == stError || Handle()) return;
+  FDictionary.reset();  // closed under it when the library was freed
+  if (FStatus == stLoaded && !HunspellLibHandle) FStatus = stUnloaded;  // freed by another object
   if (FStatus == stUnloaded) {
     FEncoding.clear();
     FCodePage = 0;
@@ -191,15 +283,15 @@ void THunSpell::LoadDictionary() {
   }
   // Paths travel in the file system's own encoding, the one Platform::Files
   // uses, so that folders with non-ASCII names open under every locale.
-  if (HunspellEntryPoints.hunspell_initialize)
-    FSpell = HunspellEntryPoints.hunspell_initialize(ToPath(aff).c_str(), ToPath(dic).c_str());
-  if (!FSpell) {
-    ShowError(u"Cannot Initialize libhunspell.dll");
+  FDictionary = AcquireDictionary(ToPath(aff), ToPath(dic));
+  void* const spell = Handle();
+  if (!spell) {
+    ShowError(u"Cannot Initialize " + LibraryFileName());
     FStatus = stError;
     return;
   }
   const char* encoding =
-      HunspellEntryPoints.hunspell_get_dic_encoding ? HunspellEntryPoints.hunspell_get_dic_encoding(FSpell) : nullptr;
+      HunspellEntryPoints.hunspell_get_dic_encoding ? HunspellEntryPoints.hunspell_get_dic_encoding(spell) : nullptr;
   FEncoding = encoding ? encoding : "";
   if (uint32_t codePage = CodePageOfEncoding(FEncoding)) FCodePage = codePage;
 }
@@ -222,11 +314,15 @@ const char* THunSpell::ToDictionary(std::string_view aWord, bool aAnsi) {
 }
 
 bool THunSpell::Spell(std::string_view aWord, bool aAnsi) {
-  if (!FSpell) LoadDictionary();
-  if (!FSpell) return false;
+  void* spell = Handle();
+  if (!spell) {
+    LoadDictionary();
+    spell = Handle();
+  }
+  if (!spell) return false;
   const char* word = ToDictionary(aWord, aAnsi);
   if (!HunspellEntryPoints.hunspell_spell) return false;
-  return (HunspellEntryPoints.hunspell_spell(FSpell, word) & 0xFF) != 0;
+  return (HunspellEntryPoints.hunspell_spell(spell, word) & 0xFF) != 0;
 }
 
 bool THunSpell::Check(std::string_view aWord) { return Spell(aWord, true); }
@@ -245,11 +341,12 @@ bool THunSpell::Check(std::u16string_view aWord) {
 
 int32_t THunSpell::GetSuggestions(std::u8string_view aWord, TStringArray& aSuggestions) {
   aSuggestions.clear();
-  if (!FSpell) LoadDictionary();
-  if (!FSpell) return 0;
+  if (!Handle()) LoadDictionary();
+  void* const spell = Handle();
+  if (!spell) return 0;
   const char* word = ToDictionary(std::string_view(reinterpret_cast<const char*>(aWord.data()), aWord.size()), false);
   char** list = nullptr;
-  int32_t count = HunspellEntryPoints.hunspell_suggest ? HunspellEntryPoints.hunspell_suggest(FSpell, word, &list) : 0;
+  int32_t count = HunspellEntryPoints.hunspell_suggest ? HunspellEntryPoints.hunspell_suggest(spell, word, &list) : 0;
   if (count < 0) count = 0;
   // The list is released whatever happens while decoding it.
   struct TRelease {
@@ -259,7 +356,7 @@ int32_t THunSpell::GetSuggestions(std::u8string_view aWord, TStringArray& aSugge
     ~TRelease() {
       if (HunspellEntryPoints.hunspell_suggest_free) HunspellEntryPoints.hunspell_suggest_free(Handle, List, Count);
     }
-  } release{FSpell, list, count};
+  } release{spell, list, count};
   const uint32_t codePage = FCodePage ? FCodePage : Platform::AnsiCodePage();
   aSuggestions.resize(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@
 // converts words into the dictionary's encoding and suggestions back, and shows
 // every failure once in a message box; afterwards it answers false / 0.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,12 @@ namespace Vesku::Lang {
 // ---------------------------------------------------------------------------
 // Library binding
 
-// This platform's file name of the library ("libhunspell.dll" elsewhere).
+// This platform's file name of the library.
+#ifdef _WIN32
+inline constexpr char16_t CHunspellLibraryName[] = u"libhunspell.dll";
+#else
 inline constexpr char16_t CHunspellLibraryName[] = u"libhunspell.so";
+#endif
 
 // The entry points, C calling convention. A handle is the opaque pointer
 // hunspell_initialize returns; byte texts are zero-terminated.
@@ -59,9 +64,50 @@ extern THunspellEntryPoints HunspellEntryPoints;
 // shows "LoadLibrary: " + the system's reason; a missing name shows nothing
 // and leaves the library loaded. Every call loads again (the system counts).
 bool LoadHunspellLibrary(const std::u16string& aLibPath);
-// Frees the library when loaded and forgets the handle and the entry points,
-// so that nothing calls into a freed library.
+// Closes every open dictionary (see TOpenDictionary), then frees the library
+// when loaded and forgets the handle and the entry points, so that nothing
+// calls into a freed library.
 void FreeHunspellLibrary();
+
+// ---------------------------------------------------------------------------
+// Open dictionaries, shared by the process.
+//
+// Opening the tr_TR dictionary costs a good part of a second, so a dictionary
+// stays open after its last THunSpell is gone, and the next THunSpell on the
+// same two files takes it over (a check run creates a new speller, and with it
+// a new THunSpell, every time). Hunspell's dictionary is not changed by
+// checking or suggesting (hunspell_add is never called), so sharing it is
+// invisible to its users. A dictionary is reused only while both files keep
+// the size and modification stamp they had when it was opened; at most one
+// dictionary that nobody uses is kept, and FreeHunspellLibrary closes them all.
+
+// One open dictionary of the loaded library. Handle is null once closed.
+struct TOpenDictionary {
+  TOpenDictionary() = default;
+  TOpenDictionary(const TOpenDictionary&) = delete;
+  TOpenDictionary& operator=(const TOpenDictionary&) = delete;
+  ~TOpenDictionary() { Close(); }
+  // Calls hunspell_uninitialize once; the handle is dead afterwards.
+  void Close();
+
+  void* Handle = nullptr;
+  THunspellEntryPoints::TUninitialize Uninitialize = nullptr;
+  void* Library = nullptr;  // the HunspellLibHandle it was opened with
+  std::string AffPath, DicPath;
+  int64_t AffSize = -1, DicSize = -1;
+  int32_t AffAge = -1, DicAge = -1;
+};
+using TOpenDictionaryPtr = std::shared_ptr<TOpenDictionary>;
+
+// The open dictionary of the two files (paths as the file system spells them)
+// in the loaded library: the one already open when both files are unchanged,
+// otherwise a newly opened one (and the unused ones are closed). Null when the
+// library is not loaded or hunspell_initialize fails.
+TOpenDictionaryPtr AcquireDictionary(const std::string& aAffPath, const std::string& aDicPath);
+// Closes every dictionary that no THunSpell holds.
+void CloseUnusedDictionaries();
+// How many dictionaries are open (tests, benchmarks).
+size_t OpenDictionaryCount();
 
 // The folder of the module this code is linked into (the plug-in), with a
 // trailing delimiter; where the library, the dictionary and the special-words
@@ -88,15 +134,16 @@ class THunSpell {
   // (empty: the plug-in's folder); aLibPath: the library file ("." : the
   // library in the plug-in's folder). Nothing is loaded here.
   THunSpell(const std::u16string& aLang, const std::u16string& aDictPath, const std::u16string& aLibPath);
-  // Closes the dictionary; the library stays loaded for other objects.
+  // Lets go of the dictionary, which stays open for the next object on the
+  // same files (see TOpenDictionary); the library stays loaded.
   ~THunSpell();
   THunSpell(const THunSpell&) = delete;
   THunSpell& operator=(const THunSpell&) = delete;
 
   // Opens the dictionary unless open; true when it is open.
   bool Load();
-  // Closes the dictionary (state stLoaded); with aUnloadDLL also frees the
-  // library (state stUnloaded).
+  // Lets go of the dictionary (state stLoaded); with aUnloadDLL also frees the
+  // library, closing every dictionary (state stUnloaded).
   void Unload(bool aUnloadDLL);
 
   TStatus Status() const { return FStatus; }
@@ -119,6 +166,9 @@ class THunSpell {
   std::u16string ActualDictPath() const;
   std::u16string ActualDicFileName() const;
   std::u16string ActualAffFileName() const;
+  // The file name of the library this object loads ("libhunspell.so" here,
+  // "libhunspell.dll" on Windows, or whatever LibPath names).
+  std::u16string LibraryFileName() const;
 
   // Whether the dictionary accepts the word: ANSI bytes (system ANSI code
   // page), UTF-8, or UTF-16 (where U+2019 is first replaced by U+0027). False
@@ -145,12 +195,14 @@ class THunSpell {
   // the dictionary's code page, zero-terminated in FBuffer.
   const char* ToDictionary(std::string_view aWord, bool aAnsi);
   bool Spell(std::string_view aWord, bool aAnsi);
+  // The handle of the open dictionary, or null.
+  void* Handle() const { return FDictionary ? FDictionary->Handle : nullptr; }
 
   std::u16string FLibPath;
   std::u16string FDictPath;
   std::u16string FLang;
   TStatus FStatus = stUnloaded;
-  void* FSpell = nullptr;
+  TOpenDictionaryPtr FDictionary;  // the open dictionary (Hunspell's handle), shared
   uint32_t FCodePage = 0;
   std::string FEncoding;
   std::string FBuffer;  // scratch for the converted word, reused between calls

@@ -4,9 +4,13 @@
 //                          default options, special words loaded; a fresh
 //                          speller per pass (answers remembered within a pass).
 //   BM_TokenizeOnly        the tokenizer alone over the same targets (the
-//                          part of Check that is not the dictionary).
+//                          part of Check that is not the dictionary), with the
+//                          shipped special words; bytes/s counts the targets'
+//                          UTF-8 bytes, the size of the input file's text.
 //   BM_RawHunspellFloor    Hunspell_spell of Debian's library, called directly
-//                          once per word token the speller examines.
+//                          once per distinct word form the speller examines
+//                          (as the speller remembers its answers, it asks the
+//                          dictionary about each form once too).
 //   BM_HunspellCommand     "hunspell -l" over the same target texts, one line
 //                          per segment (includes loading the dictionary).
 //   BM_AnswerCache/N       the speller's remembered answers: N distinct words of
@@ -16,6 +20,7 @@
 //                          ~123 bytes a word, 123 MB for 2^20 words). Needs no
 //                          corpus.
 //
+// The cases run interleaved (bench/InterleavedMain.h).
 // Environment: VK_CORPUS (id TAB source TAB target per line), VK_PLUGIN_DIR.
 #include <benchmark/benchmark.h>
 #include <hunspell.h>
@@ -25,7 +30,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include "bench/InterleavedMain.h"
 
 #include "lang/USegment.h"
 #include "platform/CodePage.h"
@@ -83,17 +91,22 @@ std::unique_ptr<TSpellerSpanish> NewSpeller() {
   return speller;
 }
 
-// The word tokens Check examines under COptions, as UTF-8.
+// The distinct forms of the word tokens Check examines under COptions, as
+// UTF-8, in first-seen order.
 const std::vector<std::string>& ExaminedWords() {
   static const std::vector<std::string> words = [] {
     using Vesku::Lang::TVkLWordList;
     std::vector<std::string> result;
+    std::unordered_set<std::string> seen;
     Vesku::Lang::TVkLSpecialWordList specials(Platform::FromUtf8(PluginDir() + "/tr_TR.nvsw"));
     for (const TSegment& s : Corpus()) {
       if (IsSimilarText(s.Source, s.Target)) continue;
       TVkLWordList list(s.Target, {TVkLWordList::opCleanAllRTFEscapedChars}, &specials);
       for (const auto& w : list.Words())
-        if (w.IsAbbreviation() || w.IsNormal()) result.push_back(Platform::ToUtf8(w.GetText(s.Target)));
+        if (w.IsAbbreviation() || w.IsNormal()) {
+          std::string form = Platform::ToUtf8(w.GetText(s.Target));
+          if (seen.insert(form).second) result.push_back(std::move(form));
+        }
     }
     return result;
   }();
@@ -122,13 +135,15 @@ void BM_SpellerCheck(benchmark::State& aState) {
   aState.counters["words/pass"] = static_cast<double>(words) / aState.iterations();
   aState.counters["reported/pass"] = static_cast<double>(reported) / aState.iterations();
 }
-BENCHMARK(BM_SpellerCheck)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SpellerCheck)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // The tokenizer's share of Check: the target texts tokenized with the special words.
 void BM_TokenizeOnly(benchmark::State& aState) {
   using Vesku::Lang::TVkLWordList;
   Vesku::Lang::TVkLSpecialWordList specials(Platform::FromUtf8(PluginDir() + "/tr_TR.nvsw"));
   int64_t tokens = 0;
+  int64_t utf8Bytes = 0;
+  for (const TSegment& s : Corpus()) utf8Bytes += static_cast<int64_t>(Platform::ToUtf8(s.Target).size());
   for (auto _ : aState)
     for (const TSegment& s : Corpus()) {
       TVkLWordList list(s.Target, {TVkLWordList::opCleanAllRTFEscapedChars}, &specials);
@@ -137,8 +152,9 @@ void BM_TokenizeOnly(benchmark::State& aState) {
   aState.counters["segments/s"] =
       benchmark::Counter(static_cast<double>(Corpus().size()) * aState.iterations(), benchmark::Counter::kIsRate);
   aState.counters["tokens/pass"] = static_cast<double>(tokens) / aState.iterations();
+  aState.SetBytesProcessed(utf8Bytes * aState.iterations());
 }
-BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_RawHunspellFloor(benchmark::State& aState) {
   const auto& words = ExaminedWords();
@@ -148,11 +164,11 @@ void BM_RawHunspellFloor(benchmark::State& aState) {
     for (const std::string& w : words) accepted += Hunspell_spell(h, w.c_str()) ? 1 : 0;
   benchmark::DoNotOptimize(accepted);
   Hunspell_destroy(h);
-  aState.counters["words/s"] =
+  aState.counters["forms/s"] =
       benchmark::Counter(static_cast<double>(words.size()) * aState.iterations(), benchmark::Counter::kIsRate);
-  aState.counters["words/pass"] = static_cast<double>(words.size());
+  aState.counters["forms/pass"] = static_cast<double>(words.size());
 }
-BENCHMARK(BM_RawHunspellFloor)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_RawHunspellFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_HunspellCommand(benchmark::State& aState) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench_speller_targets.txt";
@@ -197,4 +213,4 @@ BENCHMARK(BM_AnswerCache)->Arg(100000)->Arg(300000)->Arg(1 << 20)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VK_INTERLEAVED_BENCHMARK_MAIN()

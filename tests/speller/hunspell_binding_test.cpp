@@ -96,7 +96,9 @@ TEST_F(HunSpellTest, DictionaryFileFailuresTable) {
     ASSERT_EQ(Recorder.Messages.size(), 1u);
     const std::string which = c.Message;
     if (which == "init") {
-      EXPECT_EQ(Recorder.Messages[0].Text, u"Cannot Initialize libhunspell.dll");
+      // Named after the library file this build loads, not another platform's.
+      EXPECT_EQ(Recorder.Messages[0].Text, u"Cannot Initialize libhunspell.so");
+      EXPECT_EQ(dict.LibraryFileName(), Vesku::Lang::CHunspellLibraryName);
     } else {
       EXPECT_EQ(Recorder.Messages[0].Text, u"File does not exist: " + U(dir.string()) + u"/tr_TR." + U(which));
     }
@@ -220,17 +222,20 @@ TEST_F(HunSpellTest, PropertyWritesAndStateTransitions) {
 
   std::filesystem::copy_file(DictDir() / "tr_TR.aff", DictDir() / "xx.aff");
   std::filesystem::copy_file(DictDir() / "tr_TR.dic", DictDir() / "xx.dic");
-  dict.SetLang(u"xx");  // closes the dictionary, the next Check opens the new one
-  EXPECT_EQ(fake.Counter("uninitialize"), 1);
+  dict.SetLang(u"xx");  // lets go of tr_TR; the next Check opens the new one
   EXPECT_EQ(dict.Status(), THunSpell::stLoaded);
   EXPECT_TRUE(dict.Check(u"good"));
   EXPECT_EQ(fake.Counter("initialize"), 2);
+  EXPECT_EQ(fake.Counter("uninitialize"), 1) << "the unused tr_TR closes when xx opens";
   EXPECT_EQ(fake.Text("dic"), DictDir().string() + "/xx.dic");
+  EXPECT_EQ(Vesku::Lang::OpenDictionaryCount(), 1u);
 
   dict.Unload(false);
   EXPECT_EQ(dict.Status(), THunSpell::stLoaded);
   EXPECT_NE(HunspellLibHandle, nullptr);
   dict.Unload(true);
+  EXPECT_EQ(fake.Counter("uninitialize"), 2) << "freeing the library closes every dictionary";
+  EXPECT_EQ(Vesku::Lang::OpenDictionaryCount(), 0u);
   EXPECT_EQ(dict.Status(), THunSpell::stUnloaded);
   EXPECT_EQ(HunspellLibHandle, nullptr);
   EXPECT_EQ(Vesku::Lang::HunspellEntryPoints.hunspell_spell, nullptr);
@@ -253,16 +258,67 @@ TEST_F(HunSpellTest, ErrorEndsOnlyWithANewLibraryPath) {
   EXPECT_EQ(Recorder.Messages.size(), 2u);
 }
 
-TEST_F(HunSpellTest, DestroyClosesTheDictionaryButKeepsTheLibrary) {
+// A check run makes a new THunSpell each time: the dictionary opened by one
+// serves the next while its files are unchanged, and goes with the library.
+TEST_F(HunSpellTest, DictionaryOutlivesItsObjectWhileItsFilesAreUnchanged) {
   TFake fake(Fixture("utf8"));
   {
     THunSpell dict(u"tr_TR", DictDirText(), Fixture("utf8"));
     ASSERT_TRUE(dict.Load());
   }
-  EXPECT_EQ(fake.Counter("uninitialize"), 1);
+  EXPECT_EQ(fake.Counter("uninitialize"), 0);
   EXPECT_NE(HunspellLibHandle, nullptr);
-  THunSpell other(u"tr_TR", DictDirText(), Fixture("utf8"));
-  EXPECT_TRUE(other.Check(u"good"));
+  {
+    THunSpell next(u"tr_TR", DictDirText(), Fixture("utf8"));
+    EXPECT_TRUE(next.Check(u"good"));
+    EXPECT_EQ(next.Encoding(), "UTF-8");
+    EXPECT_EQ(next.CodePage(), 65001u);
+    THunSpell beside(u"tr_TR", DictDirText(), Fixture("utf8"));  // two at once share it too
+    EXPECT_TRUE(beside.Check(u"good"));
+    EXPECT_EQ(fake.Counter("initialize"), 1);
+  }
+  struct TCase {
+    const char* Name;
+    std::filesystem::path File;
+    const char* Append;
+  } changes[] = {
+      {"the .dic grew", DictDir() / "tr_TR.dic", "good\n"},
+      {"the .aff grew", DictDir() / "tr_TR.aff", "# more\n"},
+  };
+  int opened = 1;
+  for (const TCase& c : changes) {
+    SCOPED_TRACE(c.Name);
+    THunSpell holder(u"tr_TR", DictDirText(), Fixture("utf8"));
+    ASSERT_TRUE(holder.Load());  // the old dictionary, in use while the files change
+    std::ofstream(c.File, std::ios::app) << c.Append;
+    THunSpell fresh(u"tr_TR", DictDirText(), Fixture("utf8"));
+    EXPECT_TRUE(fresh.Check(u"good"));
+    EXPECT_EQ(fake.Counter("initialize"), ++opened);
+    EXPECT_EQ(fake.Counter("uninitialize"), opened - 2) << "the old one stays while it is in use";
+    EXPECT_TRUE(holder.Check(u"good"));
+  }
+  {
+    THunSpell again(u"tr_TR", DictDirText(), Fixture("utf8"));
+    EXPECT_TRUE(again.Check(u"good"));
+    EXPECT_EQ(fake.Counter("initialize"), opened) << "unchanged since the last opening";
+  }
+  Vesku::Lang::FreeHunspellLibrary();
+  EXPECT_EQ(fake.Counter("uninitialize"), fake.Counter("initialize")) << "every dictionary is closed with the library";
+  EXPECT_EQ(Vesku::Lang::OpenDictionaryCount(), 0u);
+}
+
+// An object whose dictionary went with the library (another object freed it)
+// loads both again on its next use instead of calling into a freed library.
+TEST_F(HunSpellTest, DictionaryClosedWithTheLibraryOpensAgain) {
+  THunSpell first(u"tr_TR", DictDirText(), Fixture("utf8"));
+  THunSpell second(u"tr_TR", DictDirText(), Fixture("utf8"));
+  ASSERT_TRUE(first.Check(u"good"));
+  ASSERT_TRUE(second.Check(u"good"));
+  first.Unload(true);
+  EXPECT_EQ(HunspellLibHandle, nullptr);
+  EXPECT_TRUE(second.Check(u"good"));
+  EXPECT_NE(HunspellLibHandle, nullptr);
+  EXPECT_TRUE(Recorder.Messages.empty());
 }
 
 TEST_F(HunSpellTest, DictionaryPaths) {

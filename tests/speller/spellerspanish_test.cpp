@@ -374,4 +374,20 @@ TEST_F(SpellerFakeTest, CompoundRuns) {
   }
 }
 
+// Every check run makes a new speller: the dictionary the first one opened
+// serves the next ones of the same load, and the library's release closes it.
+TEST_F(SpellerFakeTest, SpellersOfLaterRunsTakeOverTheOpenDictionary) {
+  CheckText(Speller, u"", u"good");
+  ASSERT_EQ(Fake.Counter("initialize"), 1);
+  for (int run = 2; run <= 4; ++run) {
+    SCOPED_TRACE(run);
+    TSpellerSpanish next;
+    EXPECT_EQ(CheckText(next, u"", u"good qzxw").Words, TWords{u"qzxw"});
+    EXPECT_EQ(Fake.Counter("initialize"), 1);
+    EXPECT_EQ(Fake.Counter("uninitialize"), 0);
+  }
+  Vesku::Lang::FreeHunspellLibrary();
+  EXPECT_EQ(Fake.Counter("uninitialize"), 1);
+}
+
 }  // namespace
