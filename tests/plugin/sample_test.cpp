@@ -43,12 +43,12 @@ TEST(Sample, WithTheTurkishRulesReportsThePlantedMisspellingsAndLittleElse) {
   EXPECT_THAT(SampleFindings(scratch, "1"),
               ::testing::ElementsAre("3'de", "DOCX", "GNU", "GPL", "HTML", "ODT", "PDF", "birşey", "herkez", "malesef",
                                      "orjinal", "pt", "süpriz", "tabiki", "yalnış", "yanlız", "önizleme"));
-  // Without the rules: the same, and the pieces of %d, %1$s, {count},
+  // Without the rules: the same, and the pieces of %1$s, {count},
   // {query}, ~/.config/defne/settings.ini and <zeynep.kaya@example.com>; the
-  // suffix of 3'de alone is a word.
+  // suffix of 3'de alone is a word. (The %d of the sample stands in inline
+  // codes, which the host passes as tags without their content.)
   EXPECT_THAT(SampleFindings(scratch, "0"),
-              ::testing::ElementsAre("DOCX", "GNU", "GPL", "HTML", "ODT", "PDF", "birşey", "count", "d", "d",
-                                     "example", "herkez", "malesef", "orjinal", "pt", "query", "s", "s", "settings",
+              ::testing::ElementsAre("DOCX", "GNU", "GPL", "HTML", "ODT", "PDF", "birşey", "count", "example", "herkez", "malesef", "orjinal", "pt", "query", "s", "s", "settings",
                                      "süpriz", "tabiki", "yalnış", "yanlız", "zeynep", "önizleme"));
 }
 
