@@ -103,7 +103,10 @@ TEST_F(DisplayProbe, ARunningXServerAnswers) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const std::string fd = std::to_string(pipeFds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24", nullptr};
+  // -noreset: a server resets when its last client leaves, and refuses
+  // connections while it does, which would fail the second probe.
+  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
+                        "-screen", "0", "64x64x24", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
