@@ -169,7 +169,15 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   }
   if (!clean) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
-  const bool paths = aOptions.Contains(opTurkishRules);
+  if (!aOptions.Contains(opTurkishRules)) {
+    for (int32_t i = 0; i < aLength; ++i) {
+      if (isPair(i) && (i == 0 || aSegment[i - 1] != u'\\')) {
+        aClean[static_cast<size_t>(i)] = u' ';
+        aClean[static_cast<size_t>(i) + 1] = u' ';
+      }
+    }
+    return true;
+  }
   const TCharInfo* chars = CharTable();
   int32_t runStart = 0;       // where the run of non-white code units at i starts
   int32_t pathEnd = -1;       // the end of the path that starts runStart, once asked
@@ -180,16 +188,14 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
       continue;
     }
     if (!isPair(i) || (i > 0 && aSegment[i - 1] == u'\\')) continue;
-    if (paths) {
-      // A Windows path keeps its backslashes: C:\new\temp is no escape.
-      // Read in the copy cleaned so far: a blanked escape before the run
-      // starts it, as the scanner will see it.
-      if (pathEnd < 0) {
-        int32_t start = runStart;
-        pathEnd = PathAt(aClean.c_str(), runStart, aLength, start);
-      }
-      if (i < pathEnd) continue;
+    // A Windows path keeps its backslashes: C:\new\temp is no escape. Read
+    // in the copy cleaned so far: a blanked escape before the run starts it,
+    // as the scanner will see it.
+    if (pathEnd < 0) {
+      int32_t start = runStart;
+      pathEnd = PathAt(aClean.c_str(), runStart, aLength, start);
     }
+    if (i < pathEnd) continue;
     aClean[static_cast<size_t>(i)] = u' ';
     aClean[static_cast<size_t>(i) + 1] = u' ';
     runStart = i + 2;
