@@ -190,8 +190,10 @@ bool IsKeyboardMenu(QEvent* aEvent) {
   return static_cast<QContextMenuEvent*>(aEvent)->reason() == QContextMenuEvent::Keyboard;
 }
 
+// An event whose handling failed is used up: handed on, it would reach the
+// parent widget and be handled once more (a context menu opened twice).
 bool TPeerFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  return FromQt(&FPeer->Control, false, [&] { return FPeer->Filter(aWatched, aEvent); });
+  return FromQt(&FPeer->Control, true, [&] { return FPeer->Filter(aWatched, aEvent); });
 }
 
 TPeer::TPeer(TControl& aControl, QWidget* aWidget) : Control(aControl), FWidget(aWidget), FFilter(this) {
