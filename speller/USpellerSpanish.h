@@ -68,7 +68,7 @@ class TSpellerSpanish : public INVSpeller {
   bool Accepts(std::u16string_view aText);
   // What the remembered answers were given for: the dictionary's settings
   // and the special words of the last reload.
-  size_t AnswersFingerprint() const;
+  uint64_t AnswersFingerprint() const;
 
   std::unique_ptr<Vesku::Lang::THunSpell> FDict;
   std::unique_ptr<Vesku::Lang::TVkLSpecialWordList> FSpecialWords;
@@ -76,7 +76,7 @@ class TSpellerSpanish : public INVSpeller {
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
   TAnswerCache FAnswers;
-  size_t FAnswersFingerprint = 0;
+  uint64_t FAnswersFingerprint = 0;
   bool FAnswersFingerprinted = false;
 };
 
