@@ -2,6 +2,7 @@
 #include "forms/ListBox.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "forms/Application.h"
 #include "platform/Locale.h"

@@ -9,7 +9,7 @@ constexpr size_t CFirstText = 8192;  // code units
 }  // namespace
 
 uint32_t TAnswerCache::HashOf(std::u16string_view aText) {
-  const size_t h = std::hash<std::u16string_view>()(aText);
+  const auto h = static_cast<uint64_t>(std::hash<std::u16string_view>()(aText));
   const auto folded = static_cast<uint32_t>(h ^ (h >> 32));
   return folded == 0 ? 1 : folded;
 }

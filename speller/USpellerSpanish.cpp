@@ -136,10 +136,10 @@ bool TSpellerSpanish::Accepts(std::u16string_view aText) {
   return accepted;
 }
 
-size_t TSpellerSpanish::AnswersFingerprint() const {
-  size_t h = 0;
+uint64_t TSpellerSpanish::AnswersFingerprint() const {
+  uint64_t h = 0;
   auto mix = [&h](std::u16string_view aText) {
-    h ^= std::hash<std::u16string_view>()(aText) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(std::hash<std::u16string_view>()(aText)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
   };
   mix(FDict->Lang());
   mix(FDict->DictPath());
@@ -348,7 +348,7 @@ void TSpellerSpanish::ReloadSpecialWords() {
   struct TRefingerprint {
     TSpellerSpanish& Speller;
     ~TRefingerprint() {
-      const size_t fingerprint = Speller.AnswersFingerprint();
+      const uint64_t fingerprint = Speller.AnswersFingerprint();
       if (!Speller.FAnswersFingerprinted || fingerprint != Speller.FAnswersFingerprint) Speller.FAnswers.Clear();
       Speller.FAnswersFingerprint = fingerprint;
       Speller.FAnswersFingerprinted = true;

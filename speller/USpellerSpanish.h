@@ -86,7 +86,7 @@ class TSpellerSpanish : public INVSpeller {
   bool Accepts(std::u16string_view aText);
   // What the remembered answers were given for: the dictionary's settings
   // and the special words of the last reload.
-  size_t AnswersFingerprint() const;
+  uint64_t AnswersFingerprint() const;
 
   // The chances a rejected word gets on its own (case, abbreviation, source
   // text, upper case, and with the Turkish rules the Turkish capitals and
@@ -107,7 +107,7 @@ class TSpellerSpanish : public INVSpeller {
   bool FNoDictionary = false;
   bool FTurkishRules = true;
   TAnswerCache FAnswers;
-  size_t FAnswersFingerprint = 0;
+  uint64_t FAnswersFingerprint = 0;
   bool FAnswersFingerprinted = false;
 };
 

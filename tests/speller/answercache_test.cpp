@@ -61,7 +61,9 @@ TEST(AnswerCacheTest, StaysWithinItsBudgetAndNeverAnswersWrong) {
     }
     for (uint32_t i = 0; i < CWords; i += 7) {
       const std::optional<bool> answer = cache.Find(WordOf(i));
-      if (answer) ASSERT_EQ(*answer, AnswerOf(i)) << i;
+      if (answer) {
+        ASSERT_EQ(*answer, AnswerOf(i)) << i;
+      }
     }
     if (budget == TAnswerCache::CDefaultBudget) {
       // 300,000 words of nine letters fit the default budget, all of them.
