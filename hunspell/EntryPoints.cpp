@@ -5,6 +5,7 @@
 #include <hunspell.h>
 
 #include <cstdio>
+#include <vector>
 
 #define VK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,6 +20,26 @@ bool Readable(const char* aPath) {
   return true;
 }
 
+#ifdef VK_HUNSPELL_PRIVATE_HEAP
+// Dictionaries closed while the library stays loaded. Their memory is freed at
+// the next opening, when a new dictionary is about to need it, or given back
+// with the library's private heap at unloading (PrivateHeap.cpp) without the
+// block-by-block teardown; either way the handle is dead at once.
+std::vector<Hunhandle*>& ClosedDictionaries() {
+  static std::vector<Hunhandle*> closed;
+  return closed;
+}
+
+void FreeClosedDictionaries() {
+  std::vector<Hunhandle*>& closed = ClosedDictionaries();
+  while (!closed.empty()) {
+    Hunhandle* handle = closed.back();
+    closed.pop_back();
+    Hunspell_destroy(handle);
+  }
+}
+#endif
+
 }  // namespace
 
 // Opens the dictionary from the affix file and the dictionary file (paths as
@@ -27,6 +48,9 @@ bool Readable(const char* aPath) {
 VK_EXPORT Hunhandle* hunspell_initialize(const char* aAffPath, const char* aDicPath) {
   if (!aAffPath || !aDicPath || !Readable(aAffPath) || !Readable(aDicPath)) return nullptr;
   try {
+#ifdef VK_HUNSPELL_PRIVATE_HEAP
+    FreeClosedDictionaries();
+#endif
     return Hunspell_create(aAffPath, aDicPath);
   } catch (...) {
     return nullptr;
@@ -37,7 +61,11 @@ VK_EXPORT Hunhandle* hunspell_initialize(const char* aAffPath, const char* aDicP
 VK_EXPORT void hunspell_uninitialize(Hunhandle* aHandle) {
   if (!aHandle) return;
   try {
+#ifdef VK_HUNSPELL_PRIVATE_HEAP
+    ClosedDictionaries().push_back(aHandle);
+#else
     Hunspell_destroy(aHandle);
+#endif
   } catch (...) {
   }
 }

@@ -147,7 +147,9 @@ void BM_Unload(benchmark::State& aState) {
     plugin.Unload();
   }
 }
-BENCHMARK(BM_Unload)->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
+// A fixed count: the loading between the timed parts is not counted, so a
+// minimum time could take thousands of loads to reach.
+BENCHMARK(BM_Unload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -113,6 +114,51 @@ TEST_F(HunspellEntryPointsTest, FailuresAnswerNeutrally) {
   EXPECT_EQ(Encoding(nullptr), nullptr);
   EXPECT_NE(Add(nullptr, "x"), 0);
   Uninitialize(nullptr);
+}
+
+// Bytes of this process's anonymous mappings (no file, no [heap] or [stack]):
+// where the private heap of the library keeps its blocks.
+size_t AnonymousBytes() {
+  std::ifstream maps("/proc/self/maps");
+  size_t total = 0;
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, name;
+    fields >> range >> perms >> offset >> device >> inode >> name;
+    if (!name.empty()) continue;
+    const size_t dash = range.find('-');
+    total += std::stoull(range.substr(dash + 1), nullptr, 16) - std::stoull(range.substr(0, dash), nullptr, 16);
+  }
+  return total;
+}
+
+// The library with Hunspell compiled in keeps its memory apart: a closed
+// dictionary's memory serves the next one, and unloading the library gives
+// every dictionary's memory back, also one that was never closed.
+TEST(HunspellLibraryMemory, UnloadingGivesEveryDictionaryBack) {
+  if (!VK_HUNSPELL_PRIVATE_HEAP) GTEST_SKIP() << "this build's library is Debian's, over the C library's heap";
+  const std::string aff = (CFolder / "tr_TR.aff").string(), dic = (CFolder / "tr_TR.dic").string();
+  const size_t before = AnonymousBytes();
+  Platform::TLibraryHandle lib = Platform::LoadLibrary(CLibrary);
+  ASSERT_NE(lib, nullptr);
+  auto initialize = reinterpret_cast<void* (*)(const char*, const char*)>(
+      Platform::GetProcAddress(lib, "hunspell_initialize"));
+  auto uninitialize = reinterpret_cast<void (*)(void*)>(Platform::GetProcAddress(lib, "hunspell_uninitialize"));
+  auto spell = reinterpret_cast<int (*)(void*, const char*)>(Platform::GetProcAddress(lib, "hunspell_spell"));
+
+  void* first = initialize(aff.c_str(), dic.c_str());
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(spell(first, "kitap"), 0);
+  const size_t one = AnonymousBytes() - before;
+  EXPECT_GT(one, size_t{16} << 20) << "the dictionary lives in the library's own mappings";
+  uninitialize(first);
+  void* second = initialize(aff.c_str(), dic.c_str());  // reuses the first one's memory
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(spell(second, "kitap"), 0);
+  EXPECT_LT(AnonymousBytes() - before, one + one / 2);
+
+  Platform::FreeLibrary(lib);  // second is still open
+  EXPECT_LT(AnonymousBytes(), before + (size_t{1} << 20));
 }
 
 }  // namespace

@@ -96,15 +96,28 @@ TEST_F(HunSpellTest, DictionaryFileFailuresTable) {
     ASSERT_EQ(Recorder.Messages.size(), 1u);
     const std::string which = c.Message;
     if (which == "init") {
-      // Named after the library file this build loads, not another platform's.
-      EXPECT_EQ(Recorder.Messages[0].Text, u"Cannot Initialize libhunspell.so");
-      EXPECT_EQ(dict.LibraryFileName(), Vesku::Lang::CHunspellLibraryName);
+      // Named after the library file this object loads, not another platform's.
+      EXPECT_EQ(Recorder.Messages[0].Text, u"Cannot Initialize " + dict.LibraryFileName());
+      EXPECT_EQ(N(dict.LibraryFileName()), std::filesystem::path(N(Fixture(c.Variant))).filename().string());
     } else {
       EXPECT_EQ(Recorder.Messages[0].Text, u"File does not exist: " + U(dir.string()) + u"/tr_TR." + U(which));
     }
     EXPECT_EQ(Recorder.Messages[0].Flags, CErrorBox);
     Vesku::Lang::FreeHunspellLibrary();
   }
+}
+
+// The plug-in's own library ("." : beside the plug-in) is this platform's file.
+TEST_F(HunSpellTest, TheLibraryFileIsThisPlatformsOwn) {
+  THunSpell dict(u"tr_TR", DictDirText(), u".");
+  EXPECT_EQ(dict.LibraryFileName(), Vesku::Lang::CHunspellLibraryName);
+#ifdef _WIN32
+  EXPECT_EQ(dict.LibraryFileName(), u"libhunspell.dll");
+#else
+  EXPECT_EQ(dict.LibraryFileName(), u"libhunspell.so");
+#endif
+  THunSpell empty(u"tr_TR", DictDirText(), u"");
+  EXPECT_EQ(empty.LibraryFileName(), Vesku::Lang::CHunspellLibraryName) << "found through the search order";
 }
 
 TEST_F(HunSpellTest, EmptyLanguageIsAnErrorWithoutMessage) {
