@@ -4,11 +4,13 @@
 // comes from memory mapped for this library alone, and the library's unloading
 // gives all of it back to the system at once. Freeing an open tr_TR dictionary
 // block by block costs a tenth of a second or more (hundreds of thousands of
-// small blocks, each a cache miss); unmapping it costs a few milliseconds.
+// small blocks, each a cache miss); unmapping it costs about a millisecond.
 //
-// Layout: chunks of CChunkSize bytes, aligned to their size, carved into
-// blocks with a 16-byte header; freed blocks go to a free list per size class
-// and are reused. A request above CLargeLimit gets its own aligned mapping.
+// Layout: chunks of CChunkSize bytes, aligned to their size, made of pages of
+// CPageSize bytes; every page holds blocks of one size class, so a block
+// carries no header (a dictionary is mostly small blocks: a header would cost
+// megabytes). Freed blocks go to a free list per class and are reused. A
+// request above CLargeLimit gets its own aligned mapping, headed by its size.
 // Any pointer whose chunk is not ours (memory the C library allocated and
 // this library frees) goes to the C library's own free.
 #include <sys/mman.h>
@@ -31,49 +33,58 @@ void* __real_calloc(size_t aCount, size_t aSize);
 namespace {
 
 constexpr size_t CChunkSize = size_t{4} << 20;  // 4 MiB
-constexpr size_t CHeader = 16;
-constexpr size_t CLargeLimit = 256 * 1024;
+constexpr size_t CPageSize = size_t{64} << 10;  // 64 KiB
+constexpr size_t CPagesPerChunk = CChunkSize / CPageSize;
+constexpr size_t CLargeHeader = 16;  // keeps the block 16-byte aligned
 constexpr size_t CMaxChunks = 8192;  // 32 GiB of chunks
-constexpr uint32_t CLarge = 0xFFFFFFFFu;
 
-// Size classes: multiples of 16 up to 512 bytes, then powers of two.
+// Size classes: multiples of 16 up to 1 KiB, then four classes per doubling
+// up to a page (a block is at most a quarter larger than asked for).
 constexpr size_t CSmallStep = 16;
-constexpr size_t CSmallLimit = 512;
-constexpr size_t CSmallClasses = CSmallLimit / CSmallStep;  // 32
-constexpr size_t CClassCount = CSmallClasses + 9;           // 1 KiB .. 256 KiB
+constexpr size_t CSmallLimit = 1024;
+constexpr size_t CSmallClasses = CSmallLimit / CSmallStep;  // 64
+constexpr size_t CClassCount = CSmallClasses + 4 * 6;       // above 1 KiB up to 64 KiB
+constexpr size_t CLargeLimit = CPageSize;
+constexpr uint8_t CNoClass = 0xFF;  // a page not carved, or a large mapping
+constexpr size_t CNone = SIZE_MAX;
+
+size_t ClassSize(size_t aClass) {
+  if (aClass < CSmallClasses) return (aClass + 1) * CSmallStep;
+  const size_t above = aClass - CSmallClasses;
+  const size_t octave = size_t{1024} << (above / 4);
+  return octave + octave / 4 * (above % 4 + 1);
+}
 
 size_t ClassOf(size_t aSize) {
   if (aSize <= CSmallLimit) return aSize == 0 ? 0 : (aSize - 1) / CSmallStep;
   size_t c = CSmallClasses;
-  for (size_t limit = 1024; limit < aSize; limit <<= 1) ++c;
+  while (ClassSize(c) < aSize) ++c;
   return c;
 }
-
-size_t ClassSize(size_t aClass) {
-  if (aClass < CSmallClasses) return (aClass + 1) * CSmallStep;
-  return size_t{1024} << (aClass - CSmallClasses);
-}
-
-struct THeader {
-  uint32_t Class;
-  uint32_t Pad;
-  size_t Size;  // the usable size
-};
-static_assert(sizeof(THeader) == CHeader);
+static_assert(CClassCount < CNoClass);
 
 struct TFree {
   TFree* Next;
+};
+
+// A mapping: a chunk of pages, or one large block (Large, Bytes its length).
+struct TMapping {
+  uintptr_t Base;
+  size_t Bytes;  // 0 once a large mapping is given back
+  bool Large;
+  uint8_t PageClass[CPagesPerChunk];
 };
 
 // Everything the heap keeps: plain data, constant-initialised, never destroyed
 // by the C++ runtime (the release below is the end of its life).
 struct THeap {
   std::mutex Lock;
-  uintptr_t Chunks[CMaxChunks];  // bases of every mapping, in mapping order
-  size_t ChunkBytes[CMaxChunks];
-  size_t ChunkCount;
-  char* Bump;
-  char* BumpEnd;
+  TMapping Mappings[CMaxChunks];  // in mapping order
+  size_t Count;
+  size_t CurrentChunk = CNone;  // index of the chunk pages are taken from
+  size_t NextPage = 0;          // the next free page of that chunk
+  char* Bump[CClassCount];  // the rest of each class's current page
+  char* BumpEnd[CClassCount];
   TFree* FreeLists[CClassCount];
   bool Released;
 };
@@ -95,80 +106,90 @@ void* MapAligned(size_t aBytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
-bool Register(void* aBase, size_t aBytes) {
-  if (gHeap.ChunkCount == CMaxChunks) return false;
-  gHeap.Chunks[gHeap.ChunkCount] = reinterpret_cast<uintptr_t>(aBase);
-  gHeap.ChunkBytes[gHeap.ChunkCount] = aBytes;
-  ++gHeap.ChunkCount;
+TMapping* Register(void* aBase, size_t aBytes, bool aLarge) {
+  if (gHeap.Count == CMaxChunks) return nullptr;
+  TMapping& m = gHeap.Mappings[gHeap.Count++];
+  m.Base = reinterpret_cast<uintptr_t>(aBase);
+  m.Bytes = aBytes;
+  m.Large = aLarge;
+  std::memset(m.PageClass, CNoClass, sizeof m.PageClass);
+  return &m;
+}
+
+// The mapping that holds aPointer, or null when it is not ours. A block lies
+// in the first CChunkSize bytes of its mapping (a large block right after its
+// header), so its mapping's base is the pointer rounded down. Searched from the
+// newest mapping: most frees are of recent blocks.
+TMapping* MappingOf(const void* aPointer) {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(aPointer) & ~(CChunkSize - 1);
+  for (size_t i = gHeap.Count; i-- > 0;)
+    if (gHeap.Mappings[i].Base == base) return &gHeap.Mappings[i];
+  return nullptr;
+}
+
+// The usable size of a block of ours.
+size_t SizeOf(const TMapping& aMapping, const void* aPointer) {
+  if (aMapping.Large) return aMapping.Bytes - CLargeHeader;
+  const size_t page = (reinterpret_cast<uintptr_t>(aPointer) - aMapping.Base) / CPageSize;
+  return ClassSize(aMapping.PageClass[page]);
+}
+
+// A fresh page for class aClass, or false when no memory is left.
+bool NewPage(size_t aClass) {
+  if (gHeap.CurrentChunk == CNone || gHeap.NextPage == CPagesPerChunk) {
+    void* chunk = MapAligned(CChunkSize);
+    if (!chunk) return false;
+    if (!Register(chunk, CChunkSize, false)) {
+      munmap(chunk, CChunkSize);
+      return false;
+    }
+    gHeap.CurrentChunk = gHeap.Count - 1;
+    gHeap.NextPage = 0;
+  }
+  TMapping& chunk = gHeap.Mappings[gHeap.CurrentChunk];
+  chunk.PageClass[gHeap.NextPage] = static_cast<uint8_t>(aClass);
+  gHeap.Bump[aClass] = reinterpret_cast<char*>(chunk.Base + gHeap.NextPage * CPageSize);
+  gHeap.BumpEnd[aClass] = gHeap.Bump[aClass] + CPageSize;
+  ++gHeap.NextPage;
   return true;
 }
 
-// Whether aPointer lies in a block of this heap (a block's header is in the
-// first CChunkSize bytes of its mapping, so its chunk base is the pointer
-// rounded down). Searched from the newest mapping: most frees are recent.
-bool Ours(const void* aPointer) {
-  const uintptr_t base = reinterpret_cast<uintptr_t>(aPointer) & ~(CChunkSize - 1);
-  for (size_t i = gHeap.ChunkCount; i-- > 0;)
-    if (gHeap.Chunks[i] == base) return true;
-  return false;
-}
-
-THeader* HeaderOf(void* aPointer) { return reinterpret_cast<THeader*>(static_cast<char*>(aPointer) - CHeader); }
-
 void* AllocateLocked(size_t aSize) {
   if (aSize > CLargeLimit) {
-    const size_t bytes = (aSize + CHeader + 4095) & ~size_t{4095};
+    const size_t bytes = (aSize + CLargeHeader + 4095) & ~size_t{4095};
     void* base = MapAligned(bytes);
     if (!base) return nullptr;
-    if (!Register(base, bytes)) {
+    if (!Register(base, bytes, true)) {
       munmap(base, bytes);
       return nullptr;
     }
-    auto* header = static_cast<THeader*>(base);
-    header->Class = CLarge;
-    header->Size = bytes - CHeader;
-    return static_cast<char*>(base) + CHeader;
+    return static_cast<char*>(base) + CLargeHeader;
   }
   const size_t c = ClassOf(aSize);
   if (TFree* block = gHeap.FreeLists[c]) {
     gHeap.FreeLists[c] = block->Next;
     return block;
   }
-  const size_t need = ClassSize(c) + CHeader;
-  if (static_cast<size_t>(gHeap.BumpEnd - gHeap.Bump) < need) {
-    void* chunk = MapAligned(CChunkSize);
-    if (!chunk) return nullptr;
-    if (!Register(chunk, CChunkSize)) {
-      munmap(chunk, CChunkSize);
-      return nullptr;
-    }
-    gHeap.Bump = static_cast<char*>(chunk);
-    gHeap.BumpEnd = gHeap.Bump + CChunkSize;
-  }
-  auto* header = reinterpret_cast<THeader*>(gHeap.Bump);
-  gHeap.Bump += need;
-  header->Class = static_cast<uint32_t>(c);
-  header->Size = ClassSize(c);
-  return reinterpret_cast<char*>(header) + CHeader;
+  const size_t size = ClassSize(c);
+  if (static_cast<size_t>(gHeap.BumpEnd[c] - gHeap.Bump[c]) < size && !NewPage(c)) return nullptr;
+  void* block = gHeap.Bump[c];
+  gHeap.Bump[c] += size;
+  return block;
 }
 
-void FreeLocked(void* aPointer) {
-  THeader* header = HeaderOf(aPointer);
-  if (header->Class == CLarge) {
-    // Large mappings are few; their address range stays registered (as a
-    // dead entry) so that a stray second free is still recognised.
-    const uintptr_t base = reinterpret_cast<uintptr_t>(header);
-    for (size_t i = gHeap.ChunkCount; i-- > 0;)
-      if (gHeap.Chunks[i] == base && gHeap.ChunkBytes[i] != 0) {
-        munmap(header, gHeap.ChunkBytes[i]);
-        gHeap.ChunkBytes[i] = 0;
-        break;
-      }
+void FreeLocked(TMapping& aMapping, void* aPointer) {
+  if (aMapping.Large) {
+    // The mapping stays registered (as given back) so that its address range
+    // is still recognised as ours.
+    if (aMapping.Bytes != 0) munmap(reinterpret_cast<void*>(aMapping.Base), aMapping.Bytes);
+    aMapping.Bytes = 0;
     return;
   }
+  const size_t page = (reinterpret_cast<uintptr_t>(aPointer) - aMapping.Base) / CPageSize;
+  const uint8_t c = aMapping.PageClass[page];
   auto* block = static_cast<TFree*>(aPointer);
-  block->Next = gHeap.FreeLists[header->Class];
-  gHeap.FreeLists[header->Class] = block;
+  block->Next = gHeap.FreeLists[c];
+  gHeap.FreeLists[c] = block;
 }
 
 void* Allocate(size_t aSize) {
@@ -188,12 +209,13 @@ extern "C" void* __wrap_malloc(size_t aSize) { return Allocate(aSize); }
 extern "C" void __wrap_free(void* aPointer) {
   if (!aPointer) return;
   std::lock_guard<std::mutex> guard(gHeap.Lock);
-  if (!Ours(aPointer)) {
+  TMapping* mapping = MappingOf(aPointer);
+  if (!mapping) {
     __real_free(aPointer);
     return;
   }
   if (gHeap.Released) return;  // given back with the heap already
-  FreeLocked(aPointer);
+  FreeLocked(*mapping, aPointer);
 }
 
 extern "C" void* __wrap_calloc(size_t aCount, size_t aSize) {
@@ -211,8 +233,9 @@ extern "C" void* __wrap_realloc(void* aPointer, size_t aSize) {
   size_t old;
   {
     std::lock_guard<std::mutex> guard(gHeap.Lock);
-    if (!Ours(aPointer)) return __real_realloc(aPointer, aSize);
-    old = HeaderOf(aPointer)->Size;
+    const TMapping* mapping = MappingOf(aPointer);
+    if (!mapping) return __real_realloc(aPointer, aSize);
+    old = SizeOf(*mapping, aPointer);
   }
   if (aSize <= old && aSize > old / 2) return aPointer;
   void* fresh = Allocate(aSize);
@@ -248,8 +271,14 @@ void operator delete[](void* aPointer, const std::nothrow_t&) noexcept { __wrap_
 __attribute__((destructor(101))) static void ReleasePrivateHeap() {
   std::lock_guard<std::mutex> guard(gHeap.Lock);
   gHeap.Released = true;
-  for (size_t i = 0; i < gHeap.ChunkCount; ++i)
-    if (gHeap.ChunkBytes[i] != 0) munmap(reinterpret_cast<void*>(gHeap.Chunks[i]), gHeap.ChunkBytes[i]);
-  gHeap.Bump = gHeap.BumpEnd = nullptr;
-  for (TFree*& list : gHeap.FreeLists) list = nullptr;
+  for (size_t i = 0; i < gHeap.Count; ++i) {
+    TMapping& m = gHeap.Mappings[i];
+    if (m.Bytes != 0) munmap(reinterpret_cast<void*>(m.Base), m.Bytes);
+    m.Bytes = 0;
+  }
+  gHeap.CurrentChunk = CNone;
+  for (size_t c = 0; c < CClassCount; ++c) {
+    gHeap.Bump[c] = gHeap.BumpEnd[c] = nullptr;
+    gHeap.FreeLists[c] = nullptr;
+  }
 }
