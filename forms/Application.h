@@ -67,7 +67,8 @@ class TApplication : public TObject {
   // form stays open with its state. A dispatch inside another one (a handler that clicks a
   // button) lets the error go on to the outer one. A modal loop starts afresh (TLoopScope), so an
   // error inside a dialog shown from a handler is reported in that dialog, which stays open.
-  // Returns false when the handler raised.
+  // An event that a setter raises when code changes a control (OnChange of SetText) is part of
+  // that code: the error goes to its caller. Returns false when the handler raised.
   template <class F>
   bool Dispatch(const TObject* aSender, F&& aHandler) {
     if (FDispatchDepth > 0) {

@@ -264,10 +264,9 @@ void TCustomForm::AfterConstruction() {
 
 // ---- keys ----------------------------------------------------------------------------------------
 
+// A key whose handler failed counts as used.
 bool TCustomForm::IsShortCut(uint16_t aKey, TShiftState aShift) {
-  bool used = true;
-  Application->Dispatch(this, [&] { used = RunShortCut(aKey, aShift); });
-  return used;
+  return Application->DispatchResult(this, true, [&] { return RunShortCut(aKey, aShift); });
 }
 
 bool TCustomForm::RunShortCut(uint16_t aKey, TShiftState aShift) {
@@ -329,9 +328,7 @@ bool TCustomForm::RunAccelerator(char16_t aKey) {
 }
 
 bool TCustomForm::KeyDown(uint16_t& aKey, TShiftState aShift) {
-  bool used = true;
-  Application->Dispatch(this, [&] { used = DispatchKey(aKey, aShift); });
-  return used;
+  return Application->DispatchResult(this, true, [&] { return DispatchKey(aKey, aShift); });
 }
 
 bool TCustomForm::DispatchKey(uint16_t& aKey, TShiftState aShift) {
@@ -350,9 +347,7 @@ bool TCustomForm::DispatchKey(uint16_t& aKey, TShiftState aShift) {
 }
 
 bool TCustomForm::DialogKey(uint16_t aKey, TShiftState aShift) {
-  bool used = true;
-  Application->Dispatch(this, [&] { used = RunDialogKey(aKey, aShift); });
-  return used;
+  return Application->DispatchResult(this, true, [&] { return RunDialogKey(aKey, aShift); });
 }
 
 namespace {
@@ -411,13 +406,9 @@ bool TCustomForm::RunDialogKey(uint16_t aKey, TShiftState aShift) {
 }
 
 bool TCustomForm::KeyPress(char16_t aChar) {
-  bool used = false;
-  Application->Dispatch(this, [&] {
-    used = true;
-    if (FActiveControl && FActiveControl != this) used = FActiveControl->KeyPress(aChar);
-    else used = false;
+  return Application->DispatchResult(this, true, [&] {
+    return FActiveControl && FActiveControl != this && FActiveControl->KeyPress(aChar);
   });
-  return used;
 }
 
 // ---- TFrame --------------------------------------------------------------------------------------

@@ -125,9 +125,7 @@ void TEdit::SetSel(int32_t aStart, int32_t aLength) {
 }
 
 bool TEdit::KeyPress(char16_t aChar) {
-  bool used = true;
-  Application->Dispatch(this, [&] { used = TypeChar(aChar); });
-  return used;
+  return Application->DispatchResult(this, true, [&] { return TypeChar(aChar); });
 }
 
 bool TEdit::TypeChar(char16_t aChar) {
@@ -154,9 +152,7 @@ bool TEdit::TypeChar(char16_t aChar) {
 }
 
 bool TEdit::KeyDown(uint16_t& aKey, TShiftState aShift) {
-  bool used = true;
-  Application->Dispatch(this, [&] { used = EditKey(aKey, aShift); });
-  return used;
+  return Application->DispatchResult(this, true, [&] { return EditKey(aKey, aShift); });
 }
 
 bool TEdit::EditKey(uint16_t& aKey, TShiftState aShift) {

@@ -23,6 +23,10 @@
 #include "speller/USpellerSpanish.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
 
+// Fontconfig keeps its caches for the life of the process; that is not a
+// leak of ours (read by LeakSanitizer in sanitizer builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 using namespace ReviewTest;
 using ::testing::ElementsAre;
 using TDialog = TSpellerConfirmDialog;
