@@ -57,6 +57,10 @@ class TAction : public TBasicAction {
   void SetVisible(bool v);
   bool Checked() const { return FChecked; }
   void SetChecked(bool v);
+  // Whether linked menu items show a check box also while unchecked: the
+  // action is a switch.
+  bool Checkable() const { return FCheckable; }
+  void SetCheckable(bool v) { FCheckable = v; }
   const std::u16string& Hint() const { return FHint; }
   void SetHint(const std::u16string& v);
 
@@ -78,7 +82,7 @@ class TAction : public TBasicAction {
   void Changed();
   std::u16string FCaption, FCategory, FHint;
   TShortCut FShortCut = 0;
-  bool FEnabled = true, FVisible = true, FChecked = false;
+  bool FEnabled = true, FVisible = true, FChecked = false, FCheckable = false;
   TActionList* FActionList = nullptr;
   std::vector<TControl*> FControls;
   std::vector<TMenuItem*> FMenuItems;

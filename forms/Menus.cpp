@@ -70,6 +70,8 @@ void TMenuItem::SetAction(TAction* aAction) {
   }
 }
 
+bool TMenuItem::Checkable() const { return FCheckable || (FAction && FAction->Checkable()); }
+
 void TMenuItem::ActionChanged() {
   if (!FAction) return;
   SetCaption(FAction->Caption());

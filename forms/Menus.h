@@ -39,6 +39,10 @@ class TMenuItem : public TComponent {
   void SetEnabled(bool v);
   bool Checked() const { return FChecked; }
   void SetChecked(bool v);
+  // Whether the item shows a check box also while unchecked (a switch);
+  // a linked action's Checkable counts.
+  bool Checkable() const;
+  void SetCheckable(bool v) { FCheckable = v; }
   TShortCut ShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut v);
   const std::u16string& Hint() const { return FHint; }
@@ -79,7 +83,7 @@ class TMenuItem : public TComponent {
  private:
   void Changed();
   std::u16string FCaption;
-  bool FVisible = true, FEnabled = true, FChecked = false;
+  bool FVisible = true, FEnabled = true, FChecked = false, FCheckable = false;
   TShortCut FShortCut = 0;
   std::u16string FHint;
   TMenuAutoFlag FAutoHotkeys = maParent;

@@ -73,6 +73,7 @@ void TSpellerConfirmDialog::CreateDesign() {
   ActionManageAddendums = action(u"ActionManageAddendums", u"Manage Addendums...", u"Speller");
   ActionAddendumsDir = action(u"ActionAddendumsDir", u"Set Addendum Folder...", u"Speller");
   ActionSpellerTurkishRules = action(u"ActionSpellerTurkishRules", u"Turkish Rules", u"Speller");
+  ActionSpellerTurkishRules->SetCheckable(true);
   ActionSpellerTurkishRules->SetChecked(TurkishRulesEnabled());
   ActionHelpHelp = action(u"ActionHelpHelp", u"Help", u"Help", VK_F1);
   ActionHelpAbout = action(u"ActionHelpAbout", u"About...", u"Help");

@@ -52,7 +52,7 @@ void FillMenu(QMenu* aMenu, TMenuItem* aItems) {
       a = sub->menuAction();
     } else {
       a = aMenu->addAction(MenuText(item));
-      a->setCheckable(item->Checked());
+      a->setCheckable(item->Checkable() || item->Checked());
       a->setChecked(item->Checked());
     }
     a->setEnabled(item->Enabled());

@@ -51,6 +51,7 @@ TEST(ReviewTurkishRules, TheItemStoresTheSwitchAndChecksAgain) {
   d.DiscardWord(u"qzxw");
   action->Execute();
   EXPECT_FALSE(action->Checked());
+  EXPECT_TRUE(SettingsItem(d.MainMenu->Items(), action)->Checkable()) << "a switch shows its box also when off";
   EXPECT_EQ(Platform::ReadSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey,
                                         CTurkishRulesValue),
             u"0");
