@@ -641,7 +641,22 @@ void TSpellerConfirmDialog::SaveExcludedWords() {
   if (FDiscarded) FDiscarded->Clear();
   TUnknownWordList* target = FOptions.WorkingMode == wmDiscard ? FDiscarded : FConfirmed;
   if (!target) return;
-  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i) target->Add(ExcludedListBox->Items()[i], nullptr);
+  // The adds in the list's own key order, so that each lands after the last
+  // entry (one comparison, no shifting); the list comes out the same in any
+  // order, as adds of one key merge alike whichever comes first.
+  struct TText {
+    std::string SortKey;
+    const std::u16string* Text;
+  };
+  std::vector<TText> texts;
+  texts.reserve(static_cast<size_t>(ExcludedListBox->Count()));
+  std::u16string key;
+  for (int32_t i = 0; i < ExcludedListBox->Count(); ++i) {
+    TUnknownWord::KeyOf(ExcludedListBox->Items()[i], key);
+    texts.push_back({Platform::SortKeyUser(key), &ExcludedListBox->Items()[i]});
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const TText& a, const TText& b) { return a.SortKey < b.SortKey; });
+  for (const TText& text : texts) target->Add(*text.Text, nullptr);
 }
 
 void TSpellerConfirmDialog::RestoreExcludedWords() {

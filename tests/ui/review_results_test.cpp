@@ -265,9 +265,13 @@ struct TSingleMoves {
     }
   }
 
-  // A re-check: the right-hand words saved, the pass, then DiscardWord of each.
+  // A re-check: the right-hand words saved (added in the list box's order),
+  // the pass, then DiscardWord of each.
   static void Recheck(TDialog& d) {
-    d.SaveExcludedWords();
+    d.FConfirmed->Clear();
+    d.FDiscarded->Clear();
+    TUnknownWordList* saved = d.WorkingMode() == TDialog::wmDiscard ? d.FDiscarded : d.FConfirmed;
+    for (int32_t i = 0; i < d.ExcludedListBox->Count(); ++i) saved->Add(d.ExcludedListBox->Items()[i], nullptr);
     d.DoSpellCheck();
     const TUnknownWordList* source = d.WorkingMode() == TDialog::wmAccept ? d.FConfirmed : d.FDiscarded;
     for (int32_t i = 0; i < source->Count(); ++i) d.DiscardWord(source->GetUnknownWord(i)->Text());
@@ -408,6 +412,9 @@ TEST_F(ReviewBulkMoves, EqualTheSingleMovesWordForWord) {
           move.Bulk(Bulk.D());
           move.Single(Single.D());
           EXPECT_EQ(StateOf(Bulk.D()), StateOf(Single.D()));
+          // What a re-check saved from the right-hand list.
+          EXPECT_EQ(StatesOf(Bulk.Discarded), StatesOf(Single.Discarded));
+          EXPECT_EQ(StatesOf(Bulk.Confirmed), StatesOf(Single.Confirmed));
           Bulk.Dialog.reset();
           Single.Dialog.reset();
         }
