@@ -57,6 +57,10 @@ std::string HostExecutableFileName();
 std::string ExtractFilePath(const std::string& aPath);
 // Name part of a path ("a/b/c.so" -> "c.so").
 std::string ExtractFileName(const std::string& aPath);
+// True when aPath names its file from a root ("/a"; on Windows "C:\a", "C:/a",
+// "\\server\share\a" or "\a"), so that no working folder or program
+// option can change what it names.
+bool IsAbsolutePath(const std::string& aPath);
 // aPath with a trailing delimiter added when missing (empty stays empty):
 // '/' here, '\' on Windows (where a trailing '/' counts too).
 std::string IncludeTrailingPathDelimiter(const std::string& aPath);

@@ -22,6 +22,12 @@ std::string ExtractFileName(const std::string& aPath) {
   return end == std::string::npos ? aPath : aPath.substr(end + 1);
 }
 
+bool IsAbsolutePath(const std::string& aPath) {
+  auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+  if (aPath.size() >= 3 && aPath[1] == ':' && delimiter(aPath[2])) return true;  // "C:\..."
+  return !aPath.empty() && delimiter(aPath[0]);                                 // "\\server\...", "\..."
+}
+
 std::string IncludeTrailingPathDelimiter(const std::string& aPath) {
   if (aPath.empty() || aPath.back() == '\\' || aPath.back() == '/') return aPath;
   return aPath + '\\';

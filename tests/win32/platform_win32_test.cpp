@@ -233,6 +233,9 @@ TEST(Win32Folders, PathHelpersKnowBothDelimiters) {
     EXPECT_EQ(Platform::ExtractFilePath(c.Path), c.Folder) << c.Path;
     EXPECT_EQ(Platform::ExtractFileName(c.Path), c.Name) << c.Path;
   }
+  for (const char* absolute : {"C:\\a", "C:/a", "\\\\srv\\pay\\a", "\\a", "/a"})
+    EXPECT_TRUE(Platform::IsAbsolutePath(absolute)) << absolute;
+  for (const char* relative : {"a\\b", "C:a", "-a", "", "./a"}) EXPECT_FALSE(Platform::IsAbsolutePath(relative)) << relative;
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter("C:\\a"), "C:\\a\\");
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter("C:\\a/"), "C:\\a/");
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter(""), "");
