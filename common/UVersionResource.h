@@ -175,7 +175,9 @@ constexpr std::array<unsigned char, N> EncodeVersionResource(const TVersionResou
 
 }  // namespace Vesku::Common
 
-#if defined(__has_attribute)
+// (Windows DLLs carry their VERSIONINFO resource instead; there the section
+// is unused and the attribute unknown to the PE linker.)
+#if defined(__has_attribute) && !defined(_WIN32)
 #if __has_attribute(retain)
 #define VK_VERSION_RESOURCE_RETAIN , gnu::retain
 #endif

@@ -13,6 +13,8 @@ std::string ExtractFileName(const std::string& aPath) {
   return slash == std::string::npos ? aPath : aPath.substr(slash + 1);
 }
 
+bool IsAbsolutePath(const std::string& aPath) { return !aPath.empty() && aPath[0] == '/'; }
+
 std::string IncludeTrailingPathDelimiter(const std::string& aPath) {
   if (aPath.empty() || aPath.back() == '/') return aPath;
   return aPath + '/';

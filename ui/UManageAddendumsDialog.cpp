@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "speller/UAddendumFiles.h"
@@ -139,7 +140,7 @@ void TManageAddendumsDialog::EditActionExecute(TObject*) {
     if (!addendum) continue;
     std::string path = Platform::ToUtf8(addendum->FileName());
     // A relative folder could make the path read as an option or an address.
-    if (!path.empty() && path.front() != '/') path = "./" + path;
+    if (!path.empty() && !Platform::IsAbsolutePath(path)) path = "./" + path;
     Platform::ShellOpen(path);  // a file not written yet cannot open; nothing to report
   }
 }

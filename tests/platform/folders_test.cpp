@@ -169,6 +169,8 @@ TEST(FoldersTest, PathParts) {
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter("/a"), "/a/");
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter("/a/"), "/a/");
   EXPECT_EQ(Platform::IncludeTrailingPathDelimiter(""), "");
+  EXPECT_TRUE(Platform::IsAbsolutePath("/a"));
+  for (const char* relative : {"a/b", "-a", "", "./a", "C:/a"}) EXPECT_FALSE(Platform::IsAbsolutePath(relative)) << relative;
 }
 
 }  // namespace
