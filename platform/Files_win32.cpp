@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 
 #include "platform/Win32.h"
 
@@ -68,6 +69,36 @@ size_t RootLength(const std::string& aPath) {
     return pos == std::string::npos ? aPath.size() : pos + 1;
   }
   return IsSeparator(aPath[0]) ? 1 : 0;
+}
+
+// Whether the process aPid still runs (a process that cannot be opened for
+// lack of rights runs too).
+bool ProcessAlive(DWORD aPid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, aPid);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return alive;
+}
+
+// Deletes the temporary files "aTarget.~PID-N.tmp" that saves of processes
+// which are gone left behind; this process's and live ones' stay.
+void RemoveStaleTemporaries(const std::wstring& aTarget) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((aTarget + L".~*-*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const size_t slash = aTarget.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : aTarget.substr(0, slash + 1);
+  const std::wstring prefix = (slash == std::wstring::npos ? aTarget : aTarget.substr(slash + 1)) + L".~";
+  do {
+    const std::wstring name = found.cFileName;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    wchar_t* end = nullptr;
+    const unsigned long pid = std::wcstoul(name.c_str() + prefix.size(), &end, 10);
+    if (!end || *end != L'-' || pid == 0 || pid == GetCurrentProcessId() || ProcessAlive(pid)) continue;
+    DeleteFileW((folder + name).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 }  // namespace
@@ -153,6 +184,7 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
   if (aPath.empty() || IsSeparator(aPath.back())) return failWith(ERROR_DIRECTORY);
 
   const std::wstring target = Win32::WidePath(aPath);
+  RemoveStaleTemporaries(target);
   THandle file(INVALID_HANDLE_VALUE);
   for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
     temp = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++) + L".tmp";
@@ -197,6 +229,37 @@ std::vector<std::string> ListFiles(const std::string& aFolder) {
   FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+TFileLock::TFileLock(const std::string& aPath, uint32_t aTimeoutMs) {
+  HANDLE file = CreateFileW(Win32::WidePath(aPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Fail();
+    return;
+  }
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+      FHandle = reinterpret_cast<intptr_t>(file);
+      return;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) break;
+    if (::GetTickCount() - start >= aTimeoutMs) break;
+    ::Sleep(10);
+  }
+  Fail();
+  CloseHandle(file);
+}
+
+TFileLock::~TFileLock() {
+  if (FHandle == -1) return;
+  HANDLE file = reinterpret_cast<HANDLE>(FHandle);
+  OVERLAPPED whole{};
+  UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+  CloseHandle(file);
 }
 
 std::string LastErrorText() { return GLastError ? Win32::ErrorText(GLastError) : std::string(); }

@@ -4,6 +4,8 @@
 #include "platform/Shell.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/Win32.h"
 
@@ -35,7 +37,17 @@ std::wstring Quoted(const std::wstring& aArgument) {
   return out;
 }
 
-bool CreateProcessFor(const std::string& aProgram, const std::vector<std::string>& aArgs) {
+// A watched child's process handle by its id, kept until its end is polled
+// or it is released.
+std::mutex GChildrenLock;
+std::map<TProcessId, HANDLE> GChildren;
+
+// An id for a start whose end is not ours to learn (a replaced starter, or
+// the shell's verb, which answers at once): it polls as succeeded.
+constexpr TProcessId kEndUnknown = -1;
+
+bool CreateProcessFor(const std::string& aProgram, const std::vector<std::string>& aArgs,
+                      HANDLE* aProcess = nullptr) {
   if (aProgram.empty()) return false;
   std::wstring commandLine = Quoted(Win32::WidePath(aProgram));
   for (const auto& arg : aArgs) commandLine += L" " + Quoted(Win32::Wide(arg));
@@ -46,7 +58,8 @@ bool CreateProcessFor(const std::string& aProgram, const std::vector<std::string
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return false;
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (aProcess) *aProcess = process.hProcess;
+  else CloseHandle(process.hProcess);
   return true;
 }
 
@@ -66,6 +79,40 @@ bool ShellOpen(const std::string& aFileOrUrl) {
   const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
 }
+
+TProcessId StartWatchedProcess(const std::string& aProgram, const std::vector<std::string>& aArgs) {
+  if (const TProcessStarter starter = GStarter.load()) return starter(aProgram, aArgs) ? kEndUnknown : 0;
+  HANDLE process = nullptr;
+  if (!CreateProcessFor(aProgram, aArgs, &process)) return 0;
+  const TProcessId id = GetProcessId(process);
+  std::lock_guard guard(GChildrenLock);
+  GChildren[id] = process;
+  return id;
+}
+
+TProcessState PollProcess(TProcessId aId) {
+  if (aId <= 0) return TProcessState::psSucceeded;
+  std::lock_guard guard(GChildrenLock);
+  const auto child = GChildren.find(aId);
+  if (child == GChildren.end()) return TProcessState::psSucceeded;
+  DWORD code = 0;
+  if (WaitForSingleObject(child->second, 0) == WAIT_TIMEOUT) return TProcessState::psRunning;
+  const bool known = GetExitCodeProcess(child->second, &code);
+  CloseHandle(child->second);
+  GChildren.erase(child);
+  return !known || code == 0 ? TProcessState::psSucceeded : TProcessState::psFailed;
+}
+
+void ReleaseProcess(TProcessId aId) {
+  std::lock_guard guard(GChildrenLock);
+  const auto child = GChildren.find(aId);
+  if (child == GChildren.end()) return;
+  CloseHandle(child->second);
+  GChildren.erase(child);
+}
+
+// The shell's verb tells at once whether the file could be opened.
+TProcessId ShellOpenWatched(const std::string& aFileOrUrl) { return ShellOpen(aFileOrUrl) ? kEndUnknown : 0; }
 
 void SetProcessStarter(TProcessStarter aStarter) { GStarter.store(aStarter); }
 

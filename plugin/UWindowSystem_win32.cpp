@@ -8,16 +8,22 @@
 
 namespace PluginWindows {
 
-bool DisplayAvailable() { return true; }
+bool DisplayAvailable(std::string& aWhy) {
+  aWhy.clear();
+  return true;
+}
 
 bool Show() {
-  std::fputs("Vesku Norvix SpellChecker: this build has no review window; the check runs in batch mode\n", stderr);
-  std::fflush(stderr);
+  Report("this build has no review window; the check runs in batch mode");
   return false;
 }
 
-void KeepQtLoaded() {}
-
 void Release() {}
+
+void Report(const std::string& aWhat) {
+  const std::string line = "Vesku Norvix SpellChecker: " + aWhat + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace PluginWindows

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32  // processes, users and links: the POSIX cases below
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -58,6 +60,7 @@ using TIndex = TVkAddendumFilesList::TIndex;
 
 TIndex IndexOf(const TVkAddendumFilesList& aList) { return aList.Index(); }
 
+#ifndef _WIN32
 // Runs aBody as a user other than the administrator, so that file modes
 // count: in a child process with the rights of "nobody" when the tests run
 // as root (the folders it needs are opened to everyone first), in this
@@ -79,6 +82,7 @@ void RunUnprivileged(const std::vector<fs::path>& aOpenFolders, const std::funct
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
+#endif
 
 class AddendumTest : public ::testing::Test {
  protected:
@@ -495,6 +499,7 @@ TEST_F(AddendumTest, SavesMergeWithWhatAnotherInstanceSavedMeanwhile) {
   EXPECT_EQ(ReadBytes(File("T\xC4\xB1p.txt")), before);
 }
 
+#ifndef _WIN32  // fork
 TEST_F(AddendumTest, TwoProcessesAddingToOneAddendumLoseNothing) {
   constexpr int CWords = 90;
   int gate[2];
@@ -542,7 +547,9 @@ TEST_F(AddendumTest, TwoProcessesAddingToOneAddendumLoseNothing) {
   for (const auto& entry : IndexOf(*list)) names.insert(entry.Name);
   EXPECT_EQ(names, (std::set<std::u16string>{u"P0", u"P1", u"Ortak"}));
 }
+#endif
 
+#ifndef _WIN32  // file modes, another user, symbolic links
 TEST_F(AddendumTest, FilesThatCannotBeReadAreNeverWrittenOver) {
   const std::string index = Utf16Le(u"1Kilitli\r\n1Tip\r\n");
   const std::string words = CHeader + "gizli\r\n";
@@ -585,5 +592,6 @@ TEST_F(AddendumTest, LinkedFilesStayLinks) {
   EXPECT_EQ(ReadBytes(elsewhere / "words.txt"), CHeader + "bir\r\niki\r\n");
   EXPECT_EQ(ReadBytes(elsewhere / "index"), Utf16Le(u"1Ba\u011Fl\u0131\r\n1Yeni\r\n"));
 }
+#endif
 
 }  // namespace
