@@ -448,6 +448,91 @@ class TRichEditPeer : public TPeer {
   std::u16string Plain;
 };
 
+// ---- pages and pictures --------------------------------------------------------------------------
+
+// A plain container with the system's tab control over its whole area; the
+// sheets lie on the tab control's page area (the control places them).
+class TPageControlPeer : public TPeer {
+ public:
+  TPageControlPeer(TPageControl& c, HWND parent)
+      : TPeer(c, MakeChild(PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)), Pages(c) {
+    Tabs = MakeChild(WC_TABCONTROLW, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Window);
+    Hook(Tabs);
+  }
+  void Apply(TChange w) override {
+    if (w == chFont) SendMessageW(Tabs, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Pages.Font())), TRUE);
+    if (w == chBounds || w == chFont) {
+      TPeer::Apply(w);
+      SetWindowPos(Tabs, HWND_BOTTOM, 0, 0, Pages.Width(), Pages.Height(), SWP_NOACTIVATE);
+    }
+    if (w != chItems && w != chActivePage && w != chBounds && w != chFont) return TPeer::Apply(w);
+    TSync s(*this);
+    SendMessageW(Tabs, TCM_DELETEALLITEMS, 0, 0);
+    Shown.clear();
+    for (int32_t i = 0; i < Pages.PageCount(); ++i) {
+      TTabSheet* sheet = Pages.Pages(i);
+      if (!sheet->TabVisible()) continue;
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      std::u16string caption = sheet->Caption();
+      item.pszText = const_cast<wchar_t*>(W(caption));
+      SendMessageW(Tabs, TCM_INSERTITEMW, Shown.size(), reinterpret_cast<LPARAM>(&item));
+      if (sheet == Pages.ActivePage()) SendMessageW(Tabs, TCM_SETCURSEL, Shown.size(), 0);
+      Shown.push_back(sheet);
+    }
+  }
+  bool Message(UINT m, WPARAM wp, LPARAM l, LRESULT& r) override {
+    if (m == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->hwndFrom == Tabs &&
+        reinterpret_cast<NMHDR*>(l)->code == static_cast<UINT>(TCN_SELCHANGE)) {
+      auto index = static_cast<size_t>(SendMessageW(Tabs, TCM_GETCURSEL, 0, 0));
+      if (FSync == 0 && index < Shown.size() && Shown[index] != Pages.ActivePage()) {
+        Pages.SetActivePage(Shown[index]);
+        if (Pages.OnChange) Pages.OnChange(&Pages);
+      }
+      r = 0;
+      return true;
+    }
+    return TPeer::Message(m, wp, l, r);
+  }
+  TPageControl& Pages;
+  HWND Tabs;
+  std::vector<TTabSheet*> Shown;
+};
+
+class TTabSheetPeer : public TPanelPeer {
+ public:
+  TTabSheetPeer(TTabSheet& c, HWND parent) : TPanelPeer(c, parent), Sheet(c) {}
+  void Apply(TChange w) override {
+    if ((w == chText || w == chStyle) && Sheet.PageControl())
+      if (TPeer* p = PeerOf(*Sheet.PageControl())) p->Apply(chItems);
+    TPanelPeer::Apply(w);
+  }
+  TTabSheet& Sheet;
+};
+
+// A picture: an icon file, else the module's own icon (resource 1). Other
+// image formats are not drawn (the dialogs show the application's icon).
+class TImagePeer : public TPeer {
+ public:
+  TImagePeer(TImage& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_ICON | SS_CENTERIMAGE, 0, parent)), Image(c) {}
+  ~TImagePeer() override {
+    if (Icon) DestroyIcon(Icon);
+  }
+  void Apply(TChange w) override {
+    if (w != chRepaint && w != chStyle) return TPeer::Apply(w);
+    HICON icon = nullptr;
+    const std::u16string& file = Image.PictureFile();
+    if (file.size() > 4 && (file.substr(file.size() - 4) == u".ico" || file.substr(file.size() - 4) == u".ICO"))
+      icon = static_cast<HICON>(LoadImageW(nullptr, W(file), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+    if (!icon && !file.empty()) icon = static_cast<HICON>(LoadImageW(ModuleHandle(), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+    SendMessageW(Window, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    if (Icon) DestroyIcon(Icon);
+    Icon = icon;
+  }
+  TImage& Image;
+  HICON Icon = nullptr;
+};
+
 }  // namespace
 
 // ---- the factory ---------------------------------------------------------------------------------
@@ -470,6 +555,9 @@ std::unique_ptr<TPeer> MakePeer(TControl& c, HWND parent) {
   else if (auto* pb = dynamic_cast<TProgressBar*>(&c)) p = std::make_unique<TProgressBarPeer>(*pb, parent);
   else if (auto* ud = dynamic_cast<TUpDown*>(&c)) p = std::make_unique<TUpDownPeer>(*ud, parent);
   else if (auto* re = dynamic_cast<TRichEdit*>(&c)) p = std::make_unique<TRichEditPeer>(*re, parent);
+  else if (auto* pc = dynamic_cast<TPageControl*>(&c)) p = std::make_unique<TPageControlPeer>(*pc, parent);
+  else if (auto* ts = dynamic_cast<TTabSheet*>(&c)) p = std::make_unique<TTabSheetPeer>(*ts, parent);
+  else if (auto* im = dynamic_cast<TImage*>(&c)) p = std::make_unique<TImagePeer>(*im, parent);
   else p = std::make_unique<TPanelPeer>(c, parent);  // panels, frames, pages, images
   return p;
 }

@@ -317,6 +317,31 @@ TEST_F(Win32Backend, MainMenuIsTheWindowsMenuBar) {
   EXPECT_EQ(rc.bottom, 300);
 }
 
+TEST_F(Win32Backend, PageControlShowsTheVisibleSheetsAsTabs) {
+  auto* pages = Form->Make<TPageControl>(Form.get());
+  pages->SetBounds(8, 220, 200, 70);
+  TTabSheet* sheets[3];
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = Form->Make<TTabSheet>(pages);
+    sheets[i]->SetPageControl(pages);
+    sheets[i]->SetCaption(i == 0 ? u"System" : i == 1 ? u"Author" : u"Comments");
+  }
+  sheets[1]->SetTabVisible(false);
+  pages->SetActivePage(sheets[0]);
+  Form->Show();
+  Pump();
+  HWND tabs = FindWindowExW(Hwnd(*pages), nullptr, WC_TABCONTROLW, nullptr);
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+  // The user picks the second tab: the control's third sheet.
+  SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
+  NMHDR change{tabs, 0, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(Hwnd(*pages), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(pages->ActivePage(), sheets[2]);
+  EXPECT_TRUE(IsWindowVisible(Hwnd(*sheets[2])));
+  EXPECT_FALSE(IsWindowVisible(Hwnd(*sheets[0])));
+}
+
 TEST_F(Win32Backend, ClipboardCarriesUnicodeText) {
   Clipboard()->SetAsText(u"Ağaç\r\nçiçek");
   EXPECT_EQ(Clipboard()->AsText(), u"Ağaç\r\nçiçek");
