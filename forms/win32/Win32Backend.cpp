@@ -232,8 +232,14 @@ class TWinBackend : public IBackend {
       aControl.SetPeer(std::move(p));
       aMade.push_back(peer);
     }
-    if (auto* w = dynamic_cast<TWinControl*>(&aControl))
+    if (auto* w = dynamic_cast<TWinControl*>(&aControl); w && w->ControlCount() > 0) {
+      const size_t before = aMade.size();
       for (int32_t i = 0; i < w->ControlCount(); ++i) Create(*w->Controls(i), peer->Container(), aMade);
+      // The system puts a new child window below its siblings; in the forms
+      // layer the control made (or brought to the front) last is on top.
+      if (aMade.size() > before)
+        if (TPeer* first = PeerOf(*w->Controls(0))) first->Apply(chZOrder);
+    }
     if (std::find(aMade.begin(), aMade.end(), peer) != aMade.end()) peer->ApplyAll();
   }
 
@@ -302,7 +308,15 @@ bool Install(void*) {
   if (!RichEdit) RichEdit = LoadLibraryW(L"riched20.dll");
   RegisterClasses();
   Sink = CreateWindowExW(0, SinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleHandle(), nullptr);
-  if (!Sink) {
+  // A desktop without a display (Wine started without one) makes message
+  // windows but no top-level window: no backend then.
+  HWND probe = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, ModuleHandle(), nullptr);
+  if (probe) DestroyWindow(probe);
+  if (!Sink || !probe) {
+    if (Sink) DestroyWindow(Sink);
+    Sink = nullptr;
+    if (RichEdit) FreeLibrary(RichEdit);
+    RichEdit = nullptr;
     UnregisterClasses();
     return false;
   }

@@ -289,10 +289,18 @@ void TPeer::Apply(TChange aWhat) {
     case chEnabled: EnableWindow(Window, Control.Enabled()); break;
     case chFont: SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control.Font())), TRUE); break;
     case chZOrder:
-      if (TWinControl* parent = Control.Parent())
-        for (int32_t i = parent->ControlCount() - 1; i >= 0; --i)
-          if (TPeer* p = PeerOf(*parent->Controls(i)); p && p->Window)
-            SetWindowPos(p->Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      // Controls without a window of their own (labels, bevels) lie on their
+      // parent, below every windowed control; within each kind the control
+      // made or brought to the front last is on top.
+      if (TWinControl* parent = Control.Parent()) {
+        std::vector<HWND> order;  // bottom first
+        for (bool graphic : {true, false})
+          for (int32_t i = 0; i < parent->ControlCount(); ++i)
+            if (TControl* c = parent->Controls(i); (dynamic_cast<TGraphicControl*>(c) != nullptr) == graphic)
+              if (TPeer* p = PeerOf(*c); p && p->Window) order.push_back(p->Window);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+          SetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
       break;
     case chColor:
     case chRepaint: InvalidateRect(Window, nullptr, TRUE); break;
@@ -344,9 +352,9 @@ HBRUSH TPeer::CtlColor(HDC aDC) {
   return BackgroundBrush(aDC);
 }
 
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent) {
+HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings) {
   TActCtxScope context;
-  return CreateWindowExW(aExStyle, aClass, L"", WS_CHILD | WS_CLIPSIBLINGS | aStyle, 0, 0, 0, 0, aParent, nullptr,
+  return CreateWindowExW(aExStyle, aClass, L"", WS_CHILD | (aClipSiblings ? WS_CLIPSIBLINGS : 0) | aStyle, 0, 0, 0, 0, aParent, nullptr,
                          ModuleHandle(), nullptr);
 }
 

@@ -143,8 +143,10 @@ TCustomForm* FormOfWindow(HWND aWindow);
 std::unique_ptr<TPeer> MakePeer(TControl& aControl, HWND aParent);
 std::unique_ptr<TPeer> MakeListViewPeer(TCustomListView& aView, HWND aParent);
 std::unique_ptr<TPeer> MakeListBoxPeer(TListBox& aBox, HWND aParent);
-// A child window of a control's peer, hidden until ApplyAll shows it.
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent);
+// A child window of a control's peer, hidden until ApplyAll shows it. A
+// window that siblings may overlay without hiding it (a label under a bevel)
+// does not clip them.
+HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings = true);
 
 // The window class of panels and other plain containers, and of forms.
 extern const wchar_t* const PanelClass;

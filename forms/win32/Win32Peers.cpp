@@ -98,7 +98,7 @@ class TGroupBoxPeer : public TPeer {
 
 class TLabelPeer : public TPeer {
  public:
-  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_LEFT, 0, parent)), Label(c) {}
+  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_LEFT, 0, parent, false)), Label(c) {}
   void Apply(TChange w) override {
     switch (w) {
       case chText:
@@ -121,19 +121,42 @@ class TLabelPeer : public TPeer {
   TLabel& Label;
 };
 
+// A frame or line only: the window is transparent (what lies below shows
+// through, clicks go through) and paints its edges alone.
 class TBevelPeer : public TPeer {
  public:
-  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_ETCHEDFRAME, 0, parent)), Bevel(c) {}
+  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(PanelClass, 0, WS_EX_TRANSPARENT, parent)), Bevel(c) {}
   void Apply(TChange w) override {
-    if (w != chStyle) return TPeer::Apply(w);
-    DWORD s = SS_ETCHEDFRAME;
-    switch (Bevel.Shape()) {
-      case bsTopLine: case bsBottomLine: s = SS_ETCHEDHORZ; break;
-      case bsLeftLine: case bsRightLine: s = SS_ETCHEDVERT; break;
-      case bsSpacer: s = SS_LEFT; break;
-      default: break;
+    if (w == chStyle) InvalidateRect(Window, nullptr, TRUE);
+    else TPeer::Apply(w);
+  }
+  bool Message(UINT m, WPARAM wp, LPARAM l, LRESULT& r) override {
+    switch (m) {
+      case WM_NCHITTEST: r = HTTRANSPARENT; return true;
+      case WM_ERASEBKGND: r = 1; return true;
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Window, &ps);
+        RECT rc;
+        GetClientRect(Window, &rc);
+        UINT edge = Bevel.Style() == bsLowered ? EDGE_ETCHED : EDGE_BUMP;
+        UINT flags = BF_RECT;
+        switch (Bevel.Shape()) {
+          case bsTopLine: flags = BF_TOP; break;
+          case bsBottomLine: flags = BF_BOTTOM; break;
+          case bsLeftLine: flags = BF_LEFT; break;
+          case bsRightLine: flags = BF_RIGHT; break;
+          case bsSpacer: flags = 0; break;
+          case bsBox: edge = Bevel.Style() == bsLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER; break;
+          default: break;
+        }
+        if (flags) DrawEdge(dc, &rc, edge, flags);
+        EndPaint(Window, &ps);
+        r = 0;
+        return true;
+      }
+      default: return TPeer::Message(m, wp, l, r);
     }
-    SetStyleBits(Window, SS_TYPEMASK, s);
   }
   TBevel& Bevel;
 };
@@ -342,7 +365,7 @@ class TUpDownPeer : public TPeer {
 class TRichEditPeer : public TPeer {
  public:
   TRichEditPeer(TRichEdit& c, HWND parent)
-      : TPeer(c, MakeChild(RichClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, WS_EX_CLIENTEDGE, parent)),
+      : TPeer(c, MakeChild(RichClass(), ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE, parent)),
         Edit(c) {
     SendMessageW(Window, EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_CHANGE);
   }

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   ProgressDialogScreens();
   OptionsFrameScreens();
   AboutScreens(GBuild + "/plugin/NorvixQASpellerH_tr_TR.dll", "about");
-  AboutScreens(GBuild + "/tests/common/vk_test_versioned.dll", "about_fixture");
+  AboutScreens(GBuild + "/tests/common/libvk_test_versioned.dll", "about_fixture");
   AboutScreens("", "about_unversioned");
   ReviewDialogScreens();
   AddendumDialogScreens();
