@@ -37,10 +37,12 @@ std::u16string ProgramBaseName() {
 std::u16string UserDataFolder() {
   std::lock_guard guard(GLock);
   if (GUserDataFolder) return *GUserDataFolder;
-  const auto appData = Platform::RoamingAppDataFolder();
-  if (!appData) throw EVesku(kUserDataDirNotFound);
-  const std::string folder =
-      Platform::IncludeTrailingPathDelimiter(*appData) + "Vesku/" + Platform::ToUtf8(BaseNameLocked());
+  Platform::TFolderLookup lookup = Platform::TFolderLookup::flFound;
+  const auto appData = Platform::RoamingAppDataFolder(&lookup);
+  if (!appData) throw EVesku(lookup == Platform::TFolderLookup::flBadKind ? kBadUserDataCsidl : kUserDataDirNotFound);
+  const std::string folder = Platform::IncludeTrailingPathDelimiter(
+                                 Platform::IncludeTrailingPathDelimiter(*appData) + "Vesku") +
+                             Platform::ToUtf8(BaseNameLocked());
   if (!Platform::ForceDirectories(folder)) throw EVesku(kCannotCreateUserDataDir);
   GUserDataFolder = Platform::FromUtf8(Platform::IncludeTrailingPathDelimiter(folder));
   return *GUserDataFolder;

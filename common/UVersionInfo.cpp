@@ -1,7 +1,6 @@
 #include "common/UVersionInfo.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 #include "platform/CodePage.h"
@@ -12,10 +11,9 @@ namespace Vesku::Common {
 namespace {
 
 // Upper bounds for what the reader loads from a file: a module's section
-// header table and section-name table are far smaller than this, and so is
-// a version record. Larger values mean a damaged or hostile file.
+// header table and section-name table are far smaller than this. Larger
+// values mean a damaged or hostile file.
 constexpr uint64_t CMaxTableSize = 16u << 20;
-constexpr std::size_t CMaxRecordSize = 64u << 10;
 
 constexpr uint32_t CSectionTypeNoBits = 8;     // occupies no file space
 constexpr uint16_t CSectionIndexExtended = 0xFFFF;
@@ -168,21 +166,6 @@ std::optional<std::string_view> TVersionResource::Query(std::string_view aPath) 
   return std::nullopt;
 }
 
-std::optional<TVersionResource> ReadVersionResource(const std::string& aFileName) {
-  std::ifstream file(aFileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  const TByteReader read = [&file](uint64_t aOffset, std::size_t aSize, char* aOut) {
-    if (aOffset > uint64_t(std::numeric_limits<std::streamoff>::max())) return false;
-    file.clear();
-    if (!file.seekg(static_cast<std::streamoff>(aOffset))) return false;
-    file.read(aOut, static_cast<std::streamsize>(aSize));
-    return file.gcount() == static_cast<std::streamsize>(aSize);
-  };
-  auto record = ReadElfSection(read, CVersionSectionName, CMaxRecordSize);
-  if (!record) return std::nullopt;
-  return TVersionResource::Parse(std::move(*record));
-}
-
 std::u16string ShortVersion(std::u16string_view aFileVersion) {
   const std::size_t first = aFileVersion.find(u'.');
   const std::size_t second = first == std::u16string_view::npos ? first : aFileVersion.find(u'.', first + 1);
@@ -243,11 +226,6 @@ const TVersionStrings* ModuleVersionStrings() {
     return s;
   }();
   return strings ? &*strings : nullptr;
-}
-
-bool GetWindowsVersion(TWindowsVersion&) {
-  // This build runs on POSIX systems; a Windows build asks the system here.
-  return false;
 }
 
 bool IsWindows2000(const TWindowsVersion& aVersion) {

@@ -4,30 +4,23 @@
 // the neutral result: null, 0, nothing).
 #include <hunspell.h>
 
-#include <cstdio>
+#include "hunspell/DictionaryFiles.h"
 
+#if defined(_WIN32)
+#define VK_EXPORT extern "C"  // the exports are those of exports.def
+#else
 #define VK_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// Hunspell opens a dictionary with missing files as an empty one; the handle
-// promises an open dictionary, so both files must be readable first.
-bool Readable(const char* aPath) {
-  std::FILE* f = std::fopen(aPath, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
-
-}  // namespace
+#endif
 
 // Opens the dictionary from the affix file and the dictionary file (paths as
-// the file system spells them). Returns the handle of the open dictionary, or
-// null when either file cannot be read.
+// the file system spells them; on Windows UTF-8, or ANSI text where it is not
+// UTF-8). Returns the handle of the open dictionary, or null when either file
+// cannot be read.
 VK_EXPORT Hunhandle* hunspell_initialize(const char* aAffPath, const char* aDicPath) {
-  if (!aAffPath || !aDicPath || !Readable(aAffPath) || !Readable(aDicPath)) return nullptr;
+  if (!aAffPath || !aDicPath || !DictionaryFiles::Readable(aAffPath) || !DictionaryFiles::Readable(aDicPath))
+    return nullptr;
   try {
-    return Hunspell_create(aAffPath, aDicPath);
+    return Hunspell_create(DictionaryFiles::EnginePath(aAffPath).c_str(), DictionaryFiles::EnginePath(aDicPath).c_str());
   } catch (...) {
     return nullptr;
   }

@@ -127,10 +127,18 @@ void THunSpell::SetLang(const std::u16string& aValue) {
 
 std::u16string THunSpell::ActualDictPath() const {
   const std::u16string folder = FDictPath.empty() ? PluginModuleFolder() : FDictPath;
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(ToPath(folder)), ec);
-  std::string text = ec ? ToPath(folder) : full.lexically_normal().string();
-  return FromPath(Platform::IncludeTrailingPathDelimiter(text.empty() ? std::string("./") : text));
+  // The path goes to the file system as UTF-16, which every system's path
+  // type converts to its own form (narrow text would be the ANSI code page
+  // on Windows).
+  std::u16string text = folder;
+  try {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(folder), ec);
+    if (!ec) text = full.lexically_normal().u16string();
+  } catch (const std::exception&) {
+    // Not convertible (a lone surrogate): the folder as given.
+  }
+  return FromPath(Platform::IncludeTrailingPathDelimiter(text.empty() ? std::string("./") : ToPath(text)));
 }
 
 std::u16string THunSpell::ActualDicFileName() const {

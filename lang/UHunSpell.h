@@ -15,13 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Library.h"
+
 namespace Vesku::Lang {
 
 // ---------------------------------------------------------------------------
 // Library binding
 
-// This platform's file name of the library ("libhunspell.dll" elsewhere).
-inline constexpr char16_t CHunspellLibraryName[] = u"libhunspell.so";
+// This platform's file name of the library ("libhunspell.dll" on Windows).
+inline constexpr char16_t CHunspellLibraryName[] = u"libhunspell" VK_LIBRARY_SUFFIX;
 
 // The entry points, C calling convention. A handle is the opaque pointer
 // hunspell_initialize returns; byte texts are zero-terminated.

@@ -1,6 +1,7 @@
 #pragma once
 // Well-known folders. Paths are UTF-8 byte strings; every folder path
-// returned here ends with '/'.
+// returned here ends with the path delimiter ('/'; '\' on Windows, where
+// '/' is accepted in paths as well).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,12 +31,17 @@ struct TFolderFacts {
 // owned by aUser or by the superuser.
 bool IsPrivateFolder(const TFolderFacts& aFacts, uint32_t aUser);
 
+// How a folder lookup of the system failed: the folder does not exist or the
+// system failed in general, or the system refused the folder kind asked for.
+enum class TFolderLookup { flFound, flNotFound, flBadKind };
+
 // The roaming application-data folder: $XDG_DATA_HOME when set to an absolute
 // path, else $HOME/.local/share. Empty when neither can be determined. The
-// folder is not created here.
-std::optional<std::string> RoamingAppDataFolder();
+// folder is not created here. On Windows: the current (not the default) path
+// of CSIDL_APPDATA. aLookup, when given, receives how the lookup went.
+std::optional<std::string> RoamingAppDataFolder(TFolderLookup* aLookup = nullptr);
 
-// Where system programs live ("/usr/bin/").
+// Where system programs live ("/usr/bin/"; the system folder on Windows).
 std::string SystemFolder();
 
 // The file of the loaded module (shared object or executable) that contains
@@ -46,11 +52,13 @@ std::string ModuleFileName(const void* aAddress);
 // library loaded into it). Empty when unknown.
 std::string HostExecutableFileName();
 
-// Folder part of a path, with its trailing '/' ("a/b/c.so" -> "a/b/"; "c" -> "").
+// Folder part of a path, with its trailing delimiter ("a/b/c.so" -> "a/b/";
+// "c" -> ""). On Windows '\' delimits as well ("C:\a\c.dll" -> "C:\a\").
 std::string ExtractFilePath(const std::string& aPath);
 // Name part of a path ("a/b/c.so" -> "c.so").
 std::string ExtractFileName(const std::string& aPath);
-// aPath with a trailing '/' added when missing (empty stays empty).
+// aPath with a trailing delimiter added when missing (empty stays empty):
+// '/' here, '\' on Windows (where a trailing '/' counts too).
 std::string IncludeTrailingPathDelimiter(const std::string& aPath);
 
 }  // namespace Platform

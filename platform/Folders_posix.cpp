@@ -82,11 +82,13 @@ std::optional<std::string> TempFolder() {
   return folder + "/";
 }
 
-std::optional<std::string> RoamingAppDataFolder() {
+std::optional<std::string> RoamingAppDataFolder(TFolderLookup* aLookup) {
+  if (aLookup) *aLookup = TFolderLookup::flFound;
   const auto dataHome = GetEnv("XDG_DATA_HOME");
   if (IsAbsolute(dataHome)) return IncludeTrailingPathDelimiter(*dataHome);
   const auto home = GetEnv("HOME");
   if (IsAbsolute(home)) return IncludeTrailingPathDelimiter(*home) + ".local/share/";
+  if (aLookup) *aLookup = TFolderLookup::flNotFound;
   return std::nullopt;
 }
 

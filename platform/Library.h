@@ -2,6 +2,14 @@
 // Dynamic library loading.
 #include <string>
 
+// The file-name ending of a shared library on this system, a UTF-16 literal
+// to join with others: u"libhunspell" VK_LIBRARY_SUFFIX.
+#if defined(_WIN32)
+#define VK_LIBRARY_SUFFIX u".dll"
+#else
+#define VK_LIBRARY_SUFFIX u".so"
+#endif
+
 namespace Platform {
 
 using TLibraryHandle = void*;

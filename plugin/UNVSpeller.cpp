@@ -19,7 +19,7 @@ namespace {
 
 using TWorkingMode = TSpellerConfirmDialog::TWorkingMode;
 
-constexpr char CTempSubFolder[] = "Norvix/";
+constexpr char CTempSubFolder[] = "Norvix";
 constexpr char CSettingsFileName[] = "NorvixQASpellerF1.cfg";
 constexpr char CWordListSuffix[] = ".items";
 constexpr char CBatchVariable[] = "NORVIX_SPELLER_BATCH";
@@ -135,7 +135,8 @@ TDeclareSpeller::~TDeclareSpeller() {
 std::string TDeclareSpeller::GetTempDir() {
   const std::optional<std::string> temp = Platform::TempFolder();
   if (!temp || temp->empty()) return "";
-  const std::string folder = Platform::IncludeTrailingPathDelimiter(*temp) + CTempSubFolder;
+  const std::string folder =
+      Platform::IncludeTrailingPathDelimiter(Platform::IncludeTrailingPathDelimiter(*temp) + CTempSubFolder);
   if (!Platform::ForceDirectories(folder)) return "";
   return folder;
 }

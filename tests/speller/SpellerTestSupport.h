@@ -58,12 +58,12 @@ class TPluginFolder {
   explicit TPluginFolder(const TestSupport::TScratch& aScratch, bool aWithDictionary = true)
       : FDir(aScratch.Root() / "plugin") {
     std::filesystem::create_directories(FDir);
-    std::vector<const char*> files = {"libhunspell.so"};
+    std::vector<std::string> files = {LibraryName()};
     if (aWithDictionary) {
       files.push_back("tr_TR.aff");
       files.push_back("tr_TR.dic");
     }
-    for (const char* name : files) Link(BuiltPluginDir() / name, name);
+    for (const std::string& name : files) Link(BuiltPluginDir() / name, name);
     Vesku::Lang::SetPluginModuleFolder(Platform::FromUtf8(FDir.string()));
   }
   // A plug-in folder whose library is the stand-in aLibrary, with empty
@@ -71,7 +71,7 @@ class TPluginFolder {
   TPluginFolder(const TestSupport::TScratch& aScratch, const std::u16string& aLibrary)
       : FDir(aScratch.Root() / "plugin") {
     std::filesystem::create_directories(FDir);
-    Link(N(aLibrary), "libhunspell.so");
+    Link(N(aLibrary), LibraryName());
     std::ofstream(FDir / "tr_TR.aff") << "SET UTF-8\n";
     std::ofstream(FDir / "tr_TR.dic") << "0\n";
     Vesku::Lang::SetPluginModuleFolder(Platform::FromUtf8(FDir.string()));
@@ -82,11 +82,15 @@ class TPluginFolder {
   }
   const std::filesystem::path& Dir() const { return FDir; }
   std::string Path(const std::string& aName) const { return (FDir / aName).string(); }
-  // Links a file into the folder.
+  // Links a file into the folder (copies it where the file system has no links).
   void Link(const std::filesystem::path& aSource, const std::string& aName) const {
     if (!std::filesystem::exists(aSource)) throw std::runtime_error("missing " + aSource.string());
-    std::filesystem::create_symlink(aSource, FDir / aName);
+    std::error_code ec;
+    std::filesystem::create_symlink(aSource, FDir / aName, ec);
+    if (ec) std::filesystem::copy_file(aSource, FDir / aName);
   }
+  // The library's file name on this system ("libhunspell.so").
+  static std::string LibraryName() { return N(Vesku::Lang::CHunspellLibraryName); }
 
  private:
   std::filesystem::path FDir;
@@ -95,7 +99,7 @@ class TPluginFolder {
 
 // A stand-in library built by this folder's CMakeLists.txt (fixtures/).
 inline std::u16string Fixture(const std::string& aVariant) {
-  return U(std::string(VK_FIXTURE_DIR) + "/" + aVariant + "/libhunspell.so");
+  return U(std::string(VK_FIXTURE_DIR) + "/" + aVariant + "/") + Vesku::Lang::CHunspellLibraryName;
 }
 
 // What a stand-in library was given (it stays loaded while this lives).
