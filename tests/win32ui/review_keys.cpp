@@ -12,30 +12,38 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "WindowShot.h"
+
 namespace {
 
+struct TSearch {
+  DWORD Process;
+  HWND Found;
+};
+
+// The review: a shown and enabled form window of the host process with a
+// menu bar (the progress window of the check run before it has none).
+BOOL CALLBACK TakeReview(HWND aWindow, LPARAM aSearch) {
+  auto* s = reinterpret_cast<TSearch*>(aSearch);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(aWindow, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(aWindow, name, 64);
+  if (pid == s->Process && IsWindowVisible(aWindow) && IsWindowEnabled(aWindow) && GetMenu(aWindow) &&
+      std::wstring(name) == L"NorvixFormsWindow") {
+    s->Found = aWindow;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND FindReview(DWORD aProcess) {
-  struct TSearch {
-    DWORD Process;
-    HWND Found;
-  } search{aProcess, nullptr};
-  EnumWindows(
-      [](HWND w, LPARAM l) -> BOOL {
-        auto* s = reinterpret_cast<TSearch*>(l);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[64] = {};
-        GetClassNameW(w, cls, 64);
-        if (pid == s->Process && IsWindowVisible(w) && std::wstring(cls) == L"NorvixFormsWindow" && IsWindowEnabled(w)) {
-          s->Found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TSearch search{aProcess, nullptr};
+  EnumWindows(&TakeReview, reinterpret_cast<LPARAM>(&search));
   return search.Found;
 }
 
@@ -67,6 +75,15 @@ void ClickCaption(HWND aWindow) {
   in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, in, sizeof(INPUT));
   Sleep(500);
+}
+
+// With REVIEW_KEYS_SHOTS naming a folder, pictures of the review before and
+// after the keys go there (to see what a failing run looked like).
+void Shot(HWND aWindow, const std::wstring& aName) {
+  wchar_t folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"REVIEW_KEYS_SHOTS", folder, MAX_PATH) == 0) return;
+  if (!Win32Shot::SaveWindow(aWindow, std::wstring(folder) + L"\\" + aName + L".png"))
+    std::fprintf(stderr, "review_keys: no picture %ls\n", aName.c_str());
 }
 
 }  // namespace
@@ -101,6 +118,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   Sleep(1000);  // the check run fills the lists before the loop waits for input
   ClickCaption(review);
+  Shot(review, scenario + L"-before");
   if (scenario == L"cancel") {
     Press(VK_ESCAPE);
   } else if (scenario == L"accept") {
@@ -119,6 +137,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
+    Shot(review, scenario + L"-after");
     std::fprintf(stderr, "review_keys: the host did not end after the keys\n");
     TerminateProcess(pi.hProcess, 4);
     return 4;

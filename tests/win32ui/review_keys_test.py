@@ -3,18 +3,21 @@
 
 The console host checks the sample's segments with the plug-in of the build
 in an interactive run; review_keys types the keys of one scenario into the
-review window. Each scenario has a temporary folder of its own (the plug-in
-keeps its settings and word list there):
+review window. The plug-in keeps its settings and word list in the user's
+temporary folder of the display runs' Wine prefix (Wine sets TEMP itself),
+which is emptied before each scenario:
   cancel   Esc: nothing is reported.
   accept   Ctrl+M (working mode), Enter (its message box), Enter (OK): every
            unknown word is reported, the misspellings of the sample among
            them, and the settings file has its 256 bytes.
-  discard  Ctrl+Right, Enter (OK): the word list file holds the most frequent
-           word (the first row) alone.
+  discard  Ctrl+Right, Enter (OK): the word list file holds one unknown word
+           alone, the focused first row: the most frequent word (in the
+           sample every unknown word occurs once, and ties keep the order of
+           the list).
 
   review_keys_test.py WRAPPER BUILD DRIVER HOST PLUGIN_DIR SEGMENTS WORK_DIR WORD...
 """
-import collections
+import glob
 import os
 import shutil
 import subprocess
@@ -25,12 +28,17 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def plugin_folders(build):
+    """The plug-in's folders in the user temporary folders of the display prefix."""
+    return glob.glob(os.path.join(build, "wine-display", "drive_c", "users", "*", "[Tt]emp", "Norvix"))
+
+
 def run(args, scenario):
     wrapper, build, driver, host, plugin_dir, segments, work = args[:7]
-    temp = os.path.join(work, scenario, "temp")
-    shutil.rmtree(os.path.join(work, scenario), ignore_errors=True)
-    os.makedirs(temp)
-    env = dict(os.environ, TMP=windows_path(temp), TEMP=windows_path(temp))
+    for folder in plugin_folders(build):
+        shutil.rmtree(folder)
+    os.makedirs(work, exist_ok=True)
+    env = dict(os.environ)
     env.pop("NORVIX_SPELLER_BATCH", None)
     plugin = windows_path(os.path.join(plugin_dir, "NorvixQASpellerH_tr_TR.dll"))
     done = subprocess.run(["sh", wrapper, build, driver, scenario, windows_path(host), plugin, windows_path(segments)],
@@ -39,8 +47,11 @@ def run(args, scenario):
     err = done.stderr.decode("utf-8", "replace")
     if done.returncode != 0:
         sys.exit(f"{scenario}: the run failed ({done.returncode}):\n{err}")
+    with open(os.path.join(work, scenario + ".out"), "w", encoding="utf-8") as f:
+        f.write(out)
     findings = [line.split("\t")[0] for line in out.splitlines() if line.strip()]
-    return findings, os.path.join(temp, "Norvix")
+    folders = plugin_folders(build)
+    return findings, folders[0] if folders else os.path.join(work, "no-folder")
 
 
 def main():
@@ -53,10 +64,9 @@ def main():
         failures.append(f"cancel: Esc reported {len(findings)} words: {findings[:5]}")
 
     findings, folder = run(args, "accept")
-    counts = collections.Counter(findings)
-    missing = [w for w in expected if w not in {f.lower() for f in counts}]
+    missing = [w for w in expected if w not in {f.lower() for f in findings}]
     if not findings or missing:
-        failures.append(f"accept: not reported: {missing} (reported: {sorted(counts)})")
+        failures.append(f"accept: not reported: {missing} (reported: {sorted(set(findings))})")
     settings = os.path.join(folder, "NorvixQASpellerF1.cfg")
     size = os.path.getsize(settings) if os.path.exists(settings) else -1
     if size != 256:
@@ -66,10 +76,9 @@ def main():
     items = os.path.join(folder, "NorvixQASpellerF1.cfg.items")
     words = open(items, "rb").read().decode("utf-16-le").split("\r\n") if os.path.exists(items) else []
     words = [w for w in words if w]
-    most = max(counts.values()) if counts else 0
-    if len(words) != 1 or counts.get(words[0]) != most:
-        failures.append(f"discard: the word list holds {words}; the most frequent words: "
-                        f"{[w for w, n in counts.items() if n == most]}")
+    reported = {f.lower() for f in findings}
+    if len(words) != 1 or words[0].lower() not in reported:
+        failures.append(f"discard: the word list holds {words}, not one of the unknown words")
 
     if failures:
         sys.exit("\n".join(failures))
