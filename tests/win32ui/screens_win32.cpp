@@ -45,6 +45,15 @@ void Settle() {
 void Save(const Forms::TControl& aWindow, const std::string& aName) {
   Settle();
   auto window = static_cast<HWND>(Forms::Win32::WindowOf(aWindow));
+  // The picture is read from the screen: a dialog centred on an owner that
+  // was never shown (at 0, 0) lies partly above and left of it, and is moved
+  // into view first.
+  RECT r{};
+  if (window && GetWindowRect(window, &r) && (r.left < 0 || r.top < 0)) {
+    SetWindowPos(window, nullptr, std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+  }
   const std::string path = GOutput + "/" + aName + ".png";
   const std::u16string wide = Platform::FromUtf8(path);
   if (!window || !Win32Shot::SaveWindow(window, std::wstring(wide.begin(), wide.end()))) Fail("could not save " + path);
