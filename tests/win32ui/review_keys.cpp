@@ -1,0 +1,148 @@
+// Drives the review of a real check run by keyboard, as a user would: starts
+// the console host (tests/win32/console_host.cpp) on the plug-in, waits for
+// the review window, clicks into its caption (without a window manager keys
+// go to the window under the pointer), types the keys of one scenario and
+// waits for the host to end. The host's standard output and error are this
+// program's. Exit status: the host's, or 3 when no review window came up,
+// 4 when the host did not end after the keys.
+//
+//   review_keys SCENARIO HOST.exe PLUGIN.dll SEGMENTS.tsv
+// SCENARIO: cancel (Esc), accept (Ctrl+M, Enter on the message box, Enter
+// for OK), discard (Ctrl+Right, Enter for OK).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "WindowShot.h"
+
+namespace {
+
+struct TSearch {
+  DWORD Process;
+  HWND Found;
+};
+
+// The review: a shown and enabled form window of the host process with a
+// menu bar (the progress window of the check run before it has none).
+BOOL CALLBACK TakeReview(HWND aWindow, LPARAM aSearch) {
+  auto* s = reinterpret_cast<TSearch*>(aSearch);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(aWindow, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(aWindow, name, 64);
+  if (pid == s->Process && IsWindowVisible(aWindow) && IsWindowEnabled(aWindow) && GetMenu(aWindow) &&
+      std::wstring(name) == L"NorvixFormsWindow") {
+    s->Found = aWindow;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindReview(DWORD aProcess) {
+  TSearch search{aProcess, nullptr};
+  EnumWindows(&TakeReview, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+void Key(WORD aKey, bool aUp) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = aKey;
+  in.ki.dwFlags = aUp ? KEYEVENTF_KEYUP : 0;
+  if (aKey == VK_RIGHT || aKey == VK_LEFT) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  SendInput(1, &in, sizeof in);
+  Sleep(60);
+}
+
+void Press(WORD aKey, bool aCtrl = false) {
+  if (aCtrl) Key(VK_CONTROL, false);
+  Key(aKey, false);
+  Key(aKey, true);
+  if (aCtrl) Key(VK_CONTROL, true);
+  Sleep(400);
+}
+
+void ClickCaption(HWND aWindow) {
+  RECT r;
+  GetWindowRect(aWindow, &r);
+  SetCursorPos((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+  Sleep(500);
+}
+
+// With REVIEW_KEYS_SHOTS naming a folder, pictures of the review before and
+// after the keys go there (to see what a failing run looked like).
+void Shot(HWND aWindow, const std::wstring& aName) {
+  wchar_t folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"REVIEW_KEYS_SHOTS", folder, MAX_PATH) == 0) return;
+  if (!Win32Shot::SaveWindow(aWindow, std::wstring(folder) + L"\\" + aName + L".png"))
+    std::fprintf(stderr, "review_keys: no picture %ls\n", aName.c_str());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: review_keys SCENARIO HOST.exe PLUGIN.dll SEGMENTS.tsv\n");
+    return 2;
+  }
+  const std::wstring scenario = argv[1];
+  std::wstring command = L"\"" + std::wstring(argv[2]) + L"\" \"" + argv[3] + L"\" \"" + argv[4] + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    std::fprintf(stderr, "review_keys: the host cannot be started (%lu)\n", GetLastError());
+    return 2;
+  }
+  HWND review = nullptr;
+  for (int i = 0; i < 600 && !review; ++i) {
+    if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
+    review = FindReview(pi.dwProcessId);
+  }
+  if (!review) {
+    std::fprintf(stderr, "review_keys: no review window came up\n");
+    TerminateProcess(pi.hProcess, 3);
+    return 3;
+  }
+  Sleep(1000);  // the check run fills the lists before the loop waits for input
+  ClickCaption(review);
+  Shot(review, scenario + L"-before");
+  if (scenario == L"cancel") {
+    Press(VK_ESCAPE);
+  } else if (scenario == L"accept") {
+    Press('M', true);
+    Sleep(600);
+    Press(VK_RETURN);  // the message box
+    Sleep(600);
+    Press(VK_RETURN);  // OK
+  } else if (scenario == L"discard") {
+    Press(VK_RIGHT, true);
+    Sleep(600);
+    Press(VK_RETURN);
+  } else {
+    std::fprintf(stderr, "review_keys: unknown scenario\n");
+    TerminateProcess(pi.hProcess, 2);
+    return 2;
+  }
+  if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
+    Shot(review, scenario + L"-after");
+    std::fprintf(stderr, "review_keys: the host did not end after the keys\n");
+    TerminateProcess(pi.hProcess, 4);
+    return 4;
+  }
+  DWORD status = 1;
+  GetExitCodeProcess(pi.hProcess, &status);
+  return static_cast<int>(status);
+}
