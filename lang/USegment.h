@@ -335,6 +335,12 @@ class TVkLSpecialWordList {
   void SetTurkishCase(bool aValue) { FTurkishCase = aValue; }
   bool TurkishCase() const { return FTurkishCase; }
 
+  // Quick tests that answer "no" without a search: false only when no entry
+  // begins the null-terminated text aText (so Find fails), resp. when no
+  // entry equals aText (so BinarySearch fails). True says nothing.
+  bool MayBegin(const char16_t* aText) const;
+  bool MayEqual(std::u16string_view aText) const;
+
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TVkLSpecialWord& operator[](int32_t aIndex) const { return *FItems[static_cast<size_t>(aIndex)]; }
 
@@ -354,6 +360,11 @@ class TVkLSpecialWordList {
   // order: an ordered index that narrows each search to the entries that
   // share the key's first four code units. Valid after Sort, until Add.
   std::vector<uint64_t> FPrefixes;
+  // One bit per hash of the first one, two or three code units of every text
+  // (as many as it has, at most three), set by Sort and valid while
+  // FFiltered: a text whose beginnings hit no set bit begins no entry.
+  std::vector<uint64_t> FStartBits;
+  bool FFiltered = false;
   bool FTurkishCase = false;
 };
 

@@ -168,6 +168,10 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
     }
   }
   if (!clean) return false;
+  // Without an escape pair the copy would equal the segment.
+  bool pairs = false;
+  for (int32_t i = 0; i < aLength && !pairs; ++i) pairs = isPair(i);
+  if (!pairs) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   if (!aOptions.Contains(opTurkishRules)) {
     for (int32_t i = 0; i < aLength; ++i) {
@@ -729,7 +733,8 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
     for (TVkLWord& w : FWords) {
       if (w.FClass != TVkLWord::wcWord || w.FLen < 2) continue;
       int32_t index = 0;
-      if (aSpecialWordList->BinarySearch(std::u16string_view(segment + w.FPos, static_cast<size_t>(w.FLen)), index)) {
+      const std::u16string_view text(segment + w.FPos, static_cast<size_t>(w.FLen));
+      if (aSpecialWordList->MayEqual(text) && aSpecialWordList->BinarySearch(text, index)) {
         w.FClass = TVkLWord::wcOther;
         w.FFlags = (*aSpecialWordList)[index].FType;
       }
