@@ -360,10 +360,12 @@ class TVkLSpecialWordList {
   // order: an ordered index that narrows each search to the entries that
   // share the key's first four code units. Valid after Sort, until Add.
   std::vector<uint64_t> FPrefixes;
-  // One bit per hash of the first one, two or three code units of every text
-  // (as many as it has, at most three), set by Sort and valid while
-  // FFiltered: a text whose beginnings hit no set bit begins no entry.
+  // One bit per hash of the first one to four code units of every text (as
+  // many as it has, at most four), and one per first code unit, set by Sort
+  // and valid while FFiltered: a text whose beginnings hit no set bit begins
+  // no entry.
   std::vector<uint64_t> FStartBits;
+  std::vector<uint64_t> FFirstUnits;
   bool FFiltered = false;
   bool FTurkishCase = false;
 };

@@ -65,14 +65,15 @@ uint64_t PackPrefix(const char16_t* aText, ptrdiff_t aLength) {
   return packed;
 }
 
-// The start filter: a bit index for the first one, two or three code units
-// of a text (aCount of them), each count hashed apart.
+// The start filter: a bit index for the first one to four code units of a
+// text (aCount of them), each count hashed apart.
 constexpr uint32_t kStartBits = 1u << 16;
+constexpr int kStartUnits = 4;
 inline uint32_t StartHash(const char16_t* aText, int aCount) {
-  uint64_t key = static_cast<uint64_t>(aText[0]) | (static_cast<uint64_t>(aCount) << 48);
-  if (aCount > 1) key |= static_cast<uint64_t>(aText[1]) << 16;
-  if (aCount > 2) key |= static_cast<uint64_t>(aText[2]) << 32;
-  return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 48);
+  uint64_t key = 0;
+  for (int i = 0; i < aCount; ++i) key |= static_cast<uint64_t>(aText[i]) << (16 * i);
+  key = (key ^ static_cast<uint64_t>(aCount)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>((key ^ (key >> 29)) >> 48);
 }
 inline bool TestBit(const std::vector<uint64_t>& aBits, uint32_t aIndex) {
   return (aBits[aIndex >> 6] >> (aIndex & 63)) & 1u;
@@ -286,34 +287,42 @@ void TVkLSpecialWordList::Sort() {
   for (const auto& item : FItems)
     FPrefixes.push_back(PackPrefix(item->FText.data(), static_cast<ptrdiff_t>(item->FText.size())));
   FStartBits.assign(kStartBits / 64, 0);
+  FFirstUnits.assign(0x10000 / 64, 0);
   for (const auto& item : FItems) {
     if (item->FText.empty()) continue;
-    const uint32_t bit = StartHash(item->FText.data(), static_cast<int>(std::min<size_t>(item->FText.size(), 3)));
+    const auto count = static_cast<int>(std::min<size_t>(item->FText.size(), kStartUnits));
+    const uint32_t bit = StartHash(item->FText.data(), count);
     FStartBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    const char16_t first = item->FText[0];
+    FFirstUnits[first >> 6] |= uint64_t{1} << (first & 63);
   }
   FFiltered = true;
 }
 
 bool TVkLSpecialWordList::MayBegin(const char16_t* aText) const {
   if (!FFiltered) return true;
-  // An entry that begins the text has one, two, or three and more code units.
-  if (aText[0] == 0) return false;
-  if (TestBit(FStartBits, StartHash(aText, 1))) return true;
-  if (aText[1] == 0) return false;
-  if (TestBit(FStartBits, StartHash(aText, 2))) return true;
-  return aText[2] != 0 && TestBit(FStartBits, StartHash(aText, 3));
+  // An entry that begins the text has its first code unit, and one, two,
+  // three, or four and more code units.
+  if (aText[0] == 0 || !TestBit(FFirstUnits, aText[0])) return false;
+  for (int count = 1; count <= kStartUnits; ++count) {
+    if (TestBit(FStartBits, StartHash(aText, count))) return true;
+    if (count < kStartUnits && aText[count] == 0) return false;
+  }
+  return false;
 }
 
 bool TVkLSpecialWordList::MayEqual(std::u16string_view aText) const {
   if (!FFiltered) return true;
-  if (aText.empty()) return false;
-  return TestBit(FStartBits, StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), 3))));
+  if (aText.empty() || !TestBit(FFirstUnits, aText[0])) return false;
+  return TestBit(FStartBits,
+                 StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), kStartUnits))));
 }
 
 void TVkLSpecialWordList::Clear() {
   FItems.clear();
   FPrefixes.clear();
   FStartBits.clear();
+  FFirstUnits.clear();
   FFiltered = false;
 }
 

@@ -170,7 +170,8 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   if (!clean) return false;
   // Without an escape pair the copy would equal the segment.
   bool pairs = false;
-  for (int32_t i = 0; i < aLength && !pairs; ++i) pairs = isPair(i);
+  for (int32_t i = 0; i < aLength && !pairs; ++i)
+    if (aSegment[i] == u'\\') pairs = isPair(i);
   if (!pairs) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   if (!aOptions.Contains(opTurkishRules)) {
@@ -248,9 +249,50 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
 void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
                         const TVkLSpecialWordList* aSpecialWordList) {
   const TCharInfo* table = CharTable();
+  const char16_t* segment = aSegment.c_str();
+  TScanContext* ctx = FAccelerator->For(aSegment);
+  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
-    AddWord(aSegment, TVkLWord::Create(this, aFrom, aTo - aFrom, aClass), -1);
+    TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
+    // The common tokens directly, as AddWord would make them: white space,
+    // and words of letters only (nothing to recognize or split).
+    if (aClass == TVkLWord::wcWhiteSpace) {
+      word.FFlags = WhiteSpaceFlags(segment + aFrom, segment + aTo);
+      FWords.push_back(word);
+      return;
+    }
+    if (aClass == TVkLWord::wcWord && aTo > aFrom) {
+      constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
+                                       TVkLWord::cfSymbol | TVkLWord::cfOther;
+      const uint16_t flags = ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
+      if (!(flags & kNotLetters)) {
+        word.FFlags = flags;
+        FWords.push_back(word);
+        return;
+      }
+      // Letters and one final break character ("kelime," "dosya)"): nothing
+      // is recognized in the whole (a URI with a scheme would need a ":", a
+      // mail address an "@", a web host a "." after "www" and the like, every
+      // other recognizer a non-letter first), so the split cuts the final
+      // character off; an "&" may be an accelerator and takes the long way.
+      const char16_t last = segment[aTo - 1];
+      const char16_t first = segment[aFrom];
+      if (aTo - aFrom >= 2 && HasBit(table, last, cbBreak) && last != u':' && last != u'@' && last != u'&' &&
+          !(last == u'.' && (first == u'w' || first == u'f' || first == u's' || first == u'm'))) {
+        const uint16_t head = ComputeFlagsIn(segment + aFrom, segment + aTo - 1, apostrophes, ctx);
+        if (!(head & kNotLetters)) {
+          word.FLen -= 1;
+          word.FFlags = head;
+          FWords.push_back(word);
+          TVkLWord mark = TVkLWord::Create(this, aTo - 1, 1, TVkLWord::wcWord);
+          SetFlagsIn(mark, segment, ctx);
+          FWords.push_back(mark);
+          return;
+        }
+      }
+    }
+    AddWord(aSegment, word, -1);
   };
   // A recognized token of its own kind, never split.
   auto pushOther = [&](int32_t aFrom, int32_t aTo, uint16_t aKind) {
@@ -289,14 +331,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           }
         }
         // Ordinary characters only move on.
-        if (turkish) {
-          for (char16_t c = aText[p];
-               c != 0 && c != u'<' && c != u'%' && c != u'{' && c != u'$' && !HasBit(table, c, cbWhite);
-               c = aText[++p]) {
-          }
-        } else {
-          for (char16_t c = aText[p]; c != 0 && c != u'<' && !HasBit(table, c, cbWhite); c = aText[++p]) {
-          }
+        {
+          const uint16_t stop = turkish ? cbRunStopTurkish : cbRunStop;
+          while (!(table[aText[p]].Bits & stop)) ++p;
         }
         if (aText[p] == 0) break;
         if (turkish && aText[p] != u'<' && !HasBit(table, aText[p], cbWhite)) {
