@@ -14,6 +14,7 @@
 // of the array.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 #include "lang/USegment.h"
@@ -58,6 +59,22 @@ int32_t PathAt(const char16_t* aText, int32_t aPos, int32_t aLength, int32_t& aS
   if (aPos > 0 && !HasBit(CharTable(), aText[aPos - 1], cbWhite)) return aPos;
   const auto end = static_cast<int32_t>(MatchPath(aText + aStart) - aText);
   return end > aStart ? std::min(end, aLength) : aPos;
+}
+
+// The index of the first aUnit in aText[aFrom, aSize), or aSize. Reads four
+// code units at a time while none of them can be aUnit.
+size_t FindUnit(const char16_t* aText, size_t aFrom, size_t aSize, char16_t aUnit) {
+  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  const uint64_t pattern = kOnes * aUnit;
+  size_t i = aFrom;
+  for (; i + 4 <= aSize; i += 4) {
+    uint64_t block;
+    std::memcpy(&block, aText + i, sizeof block);
+    block ^= pattern;  // a lane that held aUnit is now zero
+    if ((block - kOnes) & ~block & kHighs) break;
+  }
+  while (i < aSize && aText[i] != aUnit) ++i;
+  return i;
 }
 
 inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16string_view aChars) {
@@ -170,8 +187,10 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   if (!clean) return false;
   // Without an escape pair the copy would equal the segment.
   bool pairs = false;
-  for (int32_t i = 0; i < aLength && !pairs; ++i)
-    if (aSegment[i] == u'\\') pairs = isPair(i);
+  const auto length = static_cast<size_t>(aLength);
+  for (size_t i = FindUnit(aSegment, 0, length, u'\\'); i < length && !pairs;
+       i = FindUnit(aSegment, i + 1, length, u'\\'))
+    pairs = isPair(static_cast<int32_t>(i));
   if (!pairs) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   if (!aOptions.Contains(opTurkishRules)) {
@@ -217,8 +236,7 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   FWords.clear();
   TAccelerator& acc = *FAccelerator;
   const char16_t* segment = aSegment.c_str();
-  size_t length = aSegment.find(u'\0');
-  if (length == std::u16string::npos) length = aSegment.size();
+  const size_t length = FindUnit(segment, 0, aSegment.size(), u'\0');
   const bool cut = length > static_cast<size_t>(kMaxLength);
   const auto n = static_cast<int32_t>(std::min(length, static_cast<size_t>(kMaxLength)));
 
