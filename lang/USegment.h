@@ -438,6 +438,12 @@ class TVkLWordList {
  private:
   enum class TScanState : uint8_t { ssWhiteSpace, ssWordRun, ssTagRegion };
   struct TAccelerator;
+  // Lists come and go one per segment: their working state is kept for the
+  // next list in a process-wide spare (or freed when the spare is taken).
+  struct TAcceleratorRelease {
+    void operator()(TAccelerator* aAccelerator) const;
+  };
+  static TAccelerator* AcquireAccelerator();
 
   // Inserts aWord (flags computed) at aIndex, or appends it for a negative
   // index, and splits it into its pieces; returns its index.
@@ -459,7 +465,7 @@ class TVkLWordList {
   TVkLWordArray FWords;
   // Per-segment caches that keep tokenizing linear on long runs without
   // white space; valid during FromSegment only.
-  std::unique_ptr<TAccelerator> FAccelerator;
+  std::unique_ptr<TAccelerator, TAcceleratorRelease> FAccelerator;
 };
 
 }  // namespace Vesku::Lang

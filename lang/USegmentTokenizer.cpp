@@ -156,7 +156,46 @@ class TScratchLease {
 
 }  // namespace
 
-TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(std::make_unique<TAccelerator>()) {}
+namespace {
+
+// The spare working state of a list (a TVkLWordList::TAccelerator), and how
+// to free it; freed at exit. A list released after that frees its own.
+std::atomic<void*> GSpareAccelerator{nullptr};
+std::atomic<bool> GSpareClosed{false};
+void (*GFreeAccelerator)(void*) = nullptr;
+
+struct TSpareAcceleratorOwner {
+  ~TSpareAcceleratorOwner() {
+    GSpareClosed = true;
+    if (void* spare = GSpareAccelerator.exchange(nullptr)) GFreeAccelerator(spare);
+  }
+} GSpareAcceleratorOwner;
+
+}  // namespace
+
+TVkLWordList::TAccelerator* TVkLWordList::AcquireAccelerator() {
+  if (void* spare = GSpareAccelerator.exchange(nullptr)) return static_cast<TAccelerator*>(spare);
+  static const bool registered = [] {
+    GFreeAccelerator = [](void* aAccelerator) { delete static_cast<TAccelerator*>(aAccelerator); };
+    return true;
+  }();
+  (void)registered;
+  return new TAccelerator;
+}
+
+void TVkLWordList::TAcceleratorRelease::operator()(TAccelerator* aAccelerator) const {
+  // As new: no segment, nothing remembered, no scratch lent.
+  aAccelerator->Context.Reset(nullptr, 0);
+  aAccelerator->Segment = nullptr;
+  aAccelerator->TriedEnd = -1;
+  aAccelerator->TriedFrom = 0;
+  aAccelerator->TriedTo = -1;
+  void* expected = nullptr;
+  if (aAccelerator->Scratch || GSpareClosed || !GSpareAccelerator.compare_exchange_strong(expected, aAccelerator))
+    delete aAccelerator;
+}
+
+TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(AcquireAccelerator()) {}
 
 TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
                            const TVkLSpecialWordList* aSpecialWordList)

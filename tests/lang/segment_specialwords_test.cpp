@@ -283,8 +283,12 @@ TEST(SegmentSpecialFindTest, QuickTestsAgreeWithTheUnindexedSearch) {
     int32_t a = -1, b = -1;
     EXPECT_EQ(indexed.BinarySearch(key, a), plain.BinarySearch(key, b));
     EXPECT_EQ(a, b);
-    if (!indexed.MayBegin(key.c_str())) EXPECT_EQ(Found(plain, key), u"-");
-    if (!indexed.MayEqual(key)) EXPECT_FALSE(plain.BinarySearch(key, b));
+    if (!indexed.MayBegin(key.c_str())) {
+      EXPECT_EQ(Found(plain, key), u"-");
+    }
+    if (!indexed.MayEqual(key)) {
+      EXPECT_FALSE(plain.BinarySearch(key, b));
+    }
   }
   // Most keys that begin no entry are answered without a search.
   EXPECT_FALSE(indexed.MayBegin(u"zzz"));
