@@ -297,7 +297,9 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
     text = clean.c_str();
   }
   if (n > 0) {
-    FWords.reserve(static_cast<size_t>(n) / 4 + 4);
+    // About one token per three and a half code units in ordinary text:
+    // room for most segments without growing (growth takes over on huge ones).
+    FWords.reserve(std::min<size_t>(static_cast<size_t>(n) / 2, size_t{1} << 16) + 4);
     Scan(aSegment, text, aSpecialWordList);
     if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
   }
@@ -698,14 +700,24 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   }
 
   // 2. Words that are a single kind of sign become punctuation or signs.
-  for (TVkLWord& w : FWords) {
-    if (w.FClass != TVkLWord::wcWord) continue;
-    if (w.FFlags == TVkLWord::cfPunctuation) {
-      w.FClass = TVkLWord::wcPunctuation;
-      SetFlagsIn(w, segment, ctx);
-    } else if (w.FFlags == TVkLWord::cfSymbol) {
-      w.FClass = TVkLWord::wcSymbol;
-      SetFlagsIn(w, segment, ctx);
+  //    The same pass notes whether rules 3 and 4 have anything to do: a
+  //    word followed by a full stop that is not the last token, and any
+  //    full stop (rule 3 only ever removes full stops).
+  bool candidates = false, stops = false;
+  for (size_t j = 0; j < FWords.size(); ++j) {
+    TVkLWord& w = FWords[j];
+    if (w.FClass == TVkLWord::wcWord) {
+      if (w.FFlags == TVkLWord::cfPunctuation) {
+        w.FClass = TVkLWord::wcPunctuation;
+        SetFlagsIn(w, segment, ctx);
+      } else if (w.FFlags == TVkLWord::cfSymbol) {
+        w.FClass = TVkLWord::wcSymbol;
+        SetFlagsIn(w, segment, ctx);
+      }
+    }
+    if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) {
+      stops = true;
+      if (j >= 1 && j + 1 < FWords.size() && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
     }
   }
 
@@ -732,12 +744,6 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
 
   // 3. Short lower-case words take their full stop as an abbreviation when
   //    what follows shows that the sentence goes on.
-  auto fullStopAfter = [&](size_t i) {
-    const TVkLWord& w = FWords[i + 1];
-    return FWords[i].FClass == TVkLWord::wcWord && w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".");
-  };
-  bool candidates = false;
-  for (size_t i = 0; i + 2 < FWords.size() && !candidates; ++i) candidates = fullStopAfter(i);
   if (candidates) {
     startJoins();
     for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
@@ -784,7 +790,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
 
   // 4. The white space after a full stop (its last token) marks a paragraph
   //    end; a full stop at the very end marks itself.
-  {
+  if (stops) {
     const auto count = static_cast<int32_t>(FWords.size());
     for (int32_t i = 0; i < count; ++i) {
       const TVkLWord& w = FWords[static_cast<size_t>(i)];
