@@ -408,8 +408,30 @@ bool BeginsSign(char16_t c) {
   }
 }
 
+// For each ASCII code unit, the SymbolMappings (as bits by index) whose text
+// begins with it: a sign is tried only against those, still in list order.
+std::array<uint32_t, 128> MakeSignIndex() {
+  std::array<uint32_t, 128> index{};
+  for (size_t i = 0; i < SymbolMappings.size(); ++i)
+    if (SymbolMappings[i].Text[0] < 128) index[SymbolMappings[i].Text[0]] |= 1u << i;
+  return index;
+}
+
 const char16_t* SymbolIn(const char16_t* first, const char16_t* last, TWordClass& cls, uint16_t& kind) {
   if (first >= last || !BeginsSign(*first)) return first;
+  static_assert(SymbolMappings.size() <= 32);
+  if (*first < 128) {
+    static const std::array<uint32_t, 128> index = MakeSignIndex();
+    for (uint32_t bits = index[*first]; bits != 0; bits &= bits - 1) {
+      const TMapping& mapping = SymbolMappings[static_cast<size_t>(std::countr_zero(bits))];
+      if (BeginsWith(first, last, mapping.Text)) {
+        cls = TVkLWord::wcSymbol;
+        kind = mapping.Value;
+        return first + mapping.Text.size();
+      }
+    }
+    return first;
+  }
   for (const TMapping& mapping : SymbolMappings) {
     if (mapping.Text[0] == *first && BeginsWith(first, last, mapping.Text)) {
       cls = TVkLWord::wcSymbol;
