@@ -45,15 +45,20 @@ const TokenizerCorpus::TTargets& Corpus() {
 
 const std::vector<std::u16string>& Targets() { return Corpus().Texts; }
 
+TVkLSpecialWordList LoadShipped(bool aTurkishCase) {
+  TVkLSpecialWordList list;
+  TokenizerCorpus::LoadShipped(list, aTurkishCase, "bench_tokenizer");
+  return list;
+}
+
+// Loaded on first use, so that a run of other cases needs no file.
 const TVkLSpecialWordList& Shipped(bool aTurkishCase) {
-  static const TVkLSpecialWordList* lists[2] = {};
-  const TVkLSpecialWordList*& list = lists[aTurkishCase ? 1 : 0];
-  if (!list) {
-    auto* l = new TVkLSpecialWordList;  // lives to the end of the process
-    TokenizerCorpus::LoadShipped(*l, aTurkishCase, "bench_tokenizer");
-    list = l;
+  if (aTurkishCase) {
+    static const TVkLSpecialWordList turkish = LoadShipped(true);
+    return turkish;
   }
-  return *list;
+  static const TVkLSpecialWordList plain = LoadShipped(false);
+  return plain;
 }
 
 const TVkLSpecialWordList& SpecialWords() {
