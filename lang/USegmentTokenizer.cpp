@@ -350,6 +350,25 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           return;
         }
       }
+      // One leading break character and letters ("(kelime" "'dosya"): when
+      // it begins no sign, nothing is recognized in the whole (the
+      // recognizers that start at a non-letter start at "*", "." or "&"),
+      // no enclosure closes on a letter, and the split cuts the mark off.
+      if (aTo - aFrom >= 2 && HasBit(table, first, cbBreak) && first != u'&' &&
+          std::none_of(SymbolMappings.begin(), SymbolMappings.end(),
+                       [first](const TMapping& aSign) { return aSign.Text[0] == first; })) {
+        const uint16_t rest = ComputeFlagsIn(segment + aFrom + 1, segment + aTo, apostrophes, ctx);
+        if (!(rest & kNotLetters)) {
+          TVkLWord mark = TVkLWord::Create(this, aFrom, 1, TVkLWord::wcWord);
+          SetFlagsIn(mark, segment, ctx);
+          FWords.push_back(mark);
+          word.FPos += 1;
+          word.FLen -= 1;
+          word.FFlags = rest;
+          FWords.push_back(word);
+          return;
+        }
+      }
     }
     AddWord(aSegment, word, -1);
   };
