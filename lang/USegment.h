@@ -335,6 +335,12 @@ class TVkLSpecialWordList {
   void SetTurkishCase(bool aValue) { FTurkishCase = aValue; }
   bool TurkishCase() const { return FTurkishCase; }
 
+  // Quick tests that answer "no" without a search: false only when no entry
+  // begins the null-terminated text aText (so Find fails), resp. when no
+  // entry equals aText (so BinarySearch fails). True says nothing.
+  bool MayBegin(const char16_t* aText) const;
+  bool MayEqual(std::u16string_view aText) const;
+
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TVkLSpecialWord& operator[](int32_t aIndex) const { return *FItems[static_cast<size_t>(aIndex)]; }
 
@@ -354,6 +360,13 @@ class TVkLSpecialWordList {
   // order: an ordered index that narrows each search to the entries that
   // share the key's first four code units. Valid after Sort, until Add.
   std::vector<uint64_t> FPrefixes;
+  // One bit per hash of the first one to four code units of every text (as
+  // many as it has, at most four), and one per first code unit, set by Sort
+  // and valid while FFiltered: a text whose beginnings hit no set bit begins
+  // no entry.
+  std::vector<uint64_t> FStartBits;
+  std::vector<uint64_t> FFirstUnits;
+  bool FFiltered = false;
   bool FTurkishCase = false;
 };
 
@@ -425,6 +438,12 @@ class TVkLWordList {
  private:
   enum class TScanState : uint8_t { ssWhiteSpace, ssWordRun, ssTagRegion };
   struct TAccelerator;
+  // Lists come and go one per segment: their working state is kept for the
+  // next list in a process-wide spare (or freed when the spare is taken).
+  struct TAcceleratorRelease {
+    void operator()(TAccelerator* aAccelerator) const;
+  };
+  static TAccelerator* AcquireAccelerator();
 
   // Inserts aWord (flags computed) at aIndex, or appends it for a negative
   // index, and splits it into its pieces; returns its index.
@@ -446,7 +465,7 @@ class TVkLWordList {
   TVkLWordArray FWords;
   // Per-segment caches that keep tokenizing linear on long runs without
   // white space; valid during FromSegment only.
-  std::unique_ptr<TAccelerator> FAccelerator;
+  std::unique_ptr<TAccelerator, TAcceleratorRelease> FAccelerator;
 };
 
 }  // namespace Vesku::Lang

@@ -27,6 +27,10 @@ enum TCharBit : uint16_t {
   cbLetterOrDigit = 1u << 9,
   cbBreak = 1u << 10,
   cbAsciiLetter = 1u << 11,
+  // Where the scanner's run of ordinary characters ends: white space, "<"
+  // and U+0000; with the Turkish rules also "%", "{" and "$".
+  cbRunStop = 1u << 12,
+  cbRunStopTurkish = 1u << 13,
 };
 
 struct TCharInfo {
@@ -35,8 +39,13 @@ struct TCharInfo {
                   // (cfCapitalized stands for an upper-case letter at any position)
 };
 
-// The table, built from platform/Unicode.h on first use.
-const TCharInfo* CharTable();
+// The table, built from platform/Unicode.h on first use. Inline: it is
+// asked for at every token, and the call would cost more than the look-up.
+const TCharInfo* BuildCharTableOnce();
+inline const TCharInfo* CharTable() {
+  static const TCharInfo* const table = BuildCharTableOnce();
+  return table;
+}
 
 inline bool HasBit(const TCharInfo* aTable, char16_t c, uint16_t aBit) { return (aTable[c].Bits & aBit) != 0; }
 
@@ -105,6 +114,21 @@ class TScanContext {
 int32_t AccelerationThreshold();
 // For tests: 0 makes every range use the context.
 void SetAccelerationThreshold(int32_t aThreshold);
+
+// The white-space flags (TVkLWord::TWhiteSpaceFlag) of the range [aFirst, aLast).
+inline uint16_t WhiteSpaceFlags(const char16_t* aFirst, const char16_t* aLast) {
+  uint16_t flags = 0;
+  for (const char16_t* p = aFirst; p < aLast && flags != 0x0F; ++p) {
+    switch (*p) {
+      case u'\t': flags |= TVkLWord::wfTab; break;
+      case u'\n':
+      case u'\r': flags |= TVkLWord::wfNewLine; break;
+      case u' ': flags |= TVkLWord::wfSpace; break;
+      default: flags |= TVkLWord::wfOther; break;
+    }
+  }
+  return flags;
+}
 
 // The recognizers and the flag computations, with an optional context (null:
 // scan directly). Same contracts as the public functions.

@@ -130,7 +130,9 @@ inline const char16_t* SkipUnits(TScanContext* ctx, TUnitClass aClass, const cha
 
 inline bool BeginsWith(const char16_t* p, const char16_t* aLast, std::u16string_view aText) {
   if (aLast - p < static_cast<std::ptrdiff_t>(aText.size())) return false;
-  return std::equal(aText.begin(), aText.end(), p);
+  for (size_t k = 0; k < aText.size(); ++k)  // the texts are a few code units: no library call
+    if (p[k] != aText[k]) return false;
+  return true;
 }
 
 int32_t GThreshold = 64;
@@ -406,8 +408,30 @@ bool BeginsSign(char16_t c) {
   }
 }
 
+// For each ASCII code unit, the SymbolMappings (as bits by index) whose text
+// begins with it: a sign is tried only against those, still in list order.
+std::array<uint32_t, 128> MakeSignIndex() {
+  std::array<uint32_t, 128> index{};
+  for (size_t i = 0; i < SymbolMappings.size(); ++i)
+    if (SymbolMappings[i].Text[0] < 128) index[SymbolMappings[i].Text[0]] |= 1u << i;
+  return index;
+}
+
 const char16_t* SymbolIn(const char16_t* first, const char16_t* last, TWordClass& cls, uint16_t& kind) {
   if (first >= last || !BeginsSign(*first)) return first;
+  static_assert(SymbolMappings.size() <= 32);
+  if (*first < 128) {
+    static const std::array<uint32_t, 128> index = MakeSignIndex();
+    for (uint32_t bits = index[*first]; bits != 0; bits &= bits - 1) {
+      const TMapping& mapping = SymbolMappings[static_cast<size_t>(std::countr_zero(bits))];
+      if (BeginsWith(first, last, mapping.Text)) {
+        cls = TVkLWord::wcSymbol;
+        kind = mapping.Value;
+        return first + mapping.Text.size();
+      }
+    }
+    return first;
+  }
   for (const TMapping& mapping : SymbolMappings) {
     if (mapping.Text[0] == *first && BeginsWith(first, last, mapping.Text)) {
       cls = TVkLWord::wcSymbol;
@@ -627,6 +651,21 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
     aClass = TVkLWord::wcNumber;
     return aLast;
   }
+  if (aLast - aFirst == 1) {
+    // One code unit that is no digit: no number, address, mask, entity or
+    // extension is that short; only a sign can be.
+    if (flags & (TVkLWord::cfPunctuation | TVkLWord::cfSymbol)) {
+      TWordClass cls = aClass;
+      uint16_t kind = 0;
+      const char16_t* t = SymbolIn(aFirst, aLast, cls, kind);
+      if (t > aFirst) {
+        aClass = cls;
+        aFlags = kind;
+        return t;
+      }
+    }
+    return aFirst;
+  }
   const char16_t* first = aFirst;
   const char16_t* last = aLast;
   TWordClass cls = aClass;
@@ -655,13 +694,30 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
     if (t == last || breakAt(t)) return accept(t);
   }
   if (flags & TVkLWord::cfPunctuation) {
-    t = UriIn(first, last, true, cls, kind, ctx);
-    if (t == last || breakAt(t)) return accept(t);
-    t = EmailIn(first, last, cls, kind, ctx);
-    if (t == last || breakAt(t)) return accept(t);
+    // A URI with a scheme needs a ":", a mail address an "@", a host name
+    // without "www." a "."; on a short range, one look says which may match
+    // (a long one is read through the context instead, once).
+    bool colon = true, at = true, dot = true;
+    if (!ctx) {
+      colon = at = dot = false;
+      for (const char16_t* p = first; p < last; ++p) {
+        const char16_t c = *p;
+        colon |= c == u':';
+        at |= c == u'@';
+        dot |= c == u'.';
+      }
+    }
+    if (colon) {
+      t = UriIn(first, last, true, cls, kind, ctx);
+      if (t == last || breakAt(t)) return accept(t);
+    }
+    if (at) {
+      t = EmailIn(first, last, cls, kind, ctx);
+      if (t == last || breakAt(t)) return accept(t);
+    }
     t = WebHostIn(first, last, cls, kind, ctx);
     if (t == last || breakAt(t)) return accept(t);
-    if (aTurkishRules) {
+    if (aTurkishRules && dot) {
       // A host name without "www.", with what follows it as a URI (port, path).
       t = MatchHostName(first, last);
       if (t > first) {
@@ -694,21 +750,9 @@ void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContex
   const char16_t* first = aSegment + aWord.FPos;
   const char16_t* last = first + aWord.FLen;
   switch (aWord.FClass) {
-    case TVkLWord::wcWhiteSpace: {
-      uint16_t flags = 0;
-      for (const char16_t* p = first; p < last; ++p) {
-        switch (*p) {
-          case u'\t': flags |= TVkLWord::wfTab; break;
-          case u'\n':
-          case u'\r': flags |= TVkLWord::wfNewLine; break;
-          case u' ': flags |= TVkLWord::wfSpace; break;
-          default: flags |= TVkLWord::wfOther; break;
-        }
-        if (flags == 0x0F) break;
-      }
-      aWord.FFlags = flags;
+    case TVkLWord::wcWhiteSpace:
+      aWord.FFlags = WhiteSpaceFlags(first, last);
       break;
-    }
     case TVkLWord::wcWord: {
       const bool apostrophes =
           aWord.FWordList && aWord.FWordList->Options().Contains(TVkLWordList::opNonBreakableApostrophes);

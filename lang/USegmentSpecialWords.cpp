@@ -65,6 +65,20 @@ uint64_t PackPrefix(const char16_t* aText, ptrdiff_t aLength) {
   return packed;
 }
 
+// The start filter: a bit index for the first one to four code units of a
+// text (aCount of them), each count hashed apart.
+constexpr uint32_t kStartBits = 1u << 16;
+constexpr int kStartUnits = 4;
+inline uint32_t StartHash(const char16_t* aText, int aCount) {
+  uint64_t key = 0;
+  for (int i = 0; i < aCount; ++i) key |= static_cast<uint64_t>(aText[i]) << (16 * i);
+  key = (key ^ static_cast<uint64_t>(aCount)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>((key ^ (key >> 29)) >> 48);
+}
+inline bool TestBit(const std::vector<uint64_t>& aBits, uint32_t aIndex) {
+  return (aBits[aIndex >> 6] >> (aIndex & 63)) & 1u;
+}
+
 // Ordinal comparison of an entry with a text of known length.
 int CompareWithText(const std::u16string& aEntry, std::u16string_view aText) {
   const int c = std::u16string_view(aEntry).compare(aText);
@@ -187,6 +201,7 @@ void TVkLSpecialWordList::LoadFromFile(const std::string& aFileName, bool aIsAdd
       FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(entry), type, gender, number));
       if (twin) FItems.push_back(std::make_unique<TVkLSpecialWord>(std::move(upper), type, gender, number));
       FPrefixes.clear();
+      FFiltered = false;
     }
   } catch (const std::exception&) {
     // A failure after the first line ends reading; what was read stays.
@@ -220,6 +235,8 @@ int32_t TVkLSpecialWordList::LowerBound(const char16_t* aKey, ptrdiff_t aKeyLeng
 }
 
 bool TVkLSpecialWordList::Find(const char16_t* aText, int32_t& aPos) const {
+  // Whatever Find returns begins the text.
+  if (!MayBegin(aText)) return false;
   const int32_t count = Count();
   const int32_t lo = LowerBound(aText, -1);
   if (lo < count && CompareWithKey(FItems[static_cast<size_t>(lo)]->FText, aText) == 0) {
@@ -256,6 +273,7 @@ void TVkLSpecialWordList::Add(std::unique_ptr<TVkLSpecialWord> aWord) {
   if (aWord && !aWord->FText.empty()) {
     FItems.push_back(std::move(aWord));
     FPrefixes.clear();
+    FFiltered = false;
   }
 }
 
@@ -268,11 +286,44 @@ void TVkLSpecialWordList::Sort() {
   FPrefixes.reserve(FItems.size());
   for (const auto& item : FItems)
     FPrefixes.push_back(PackPrefix(item->FText.data(), static_cast<ptrdiff_t>(item->FText.size())));
+  FStartBits.assign(kStartBits / 64, 0);
+  FFirstUnits.assign(0x10000 / 64, 0);
+  for (const auto& item : FItems) {
+    if (item->FText.empty()) continue;
+    const auto count = static_cast<int>(std::min<size_t>(item->FText.size(), kStartUnits));
+    const uint32_t bit = StartHash(item->FText.data(), count);
+    FStartBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    const char16_t first = item->FText[0];
+    FFirstUnits[first >> 6] |= uint64_t{1} << (first & 63);
+  }
+  FFiltered = true;
+}
+
+bool TVkLSpecialWordList::MayBegin(const char16_t* aText) const {
+  if (!FFiltered) return true;
+  // An entry that begins the text has its first code unit, and one, two,
+  // three, or four and more code units.
+  if (aText[0] == 0 || !TestBit(FFirstUnits, aText[0])) return false;
+  for (int count = 1; count <= kStartUnits; ++count) {
+    if (TestBit(FStartBits, StartHash(aText, count))) return true;
+    if (count < kStartUnits && aText[count] == 0) return false;
+  }
+  return false;
+}
+
+bool TVkLSpecialWordList::MayEqual(std::u16string_view aText) const {
+  if (!FFiltered) return true;
+  if (aText.empty() || !TestBit(FFirstUnits, aText[0])) return false;
+  return TestBit(FStartBits,
+                 StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), kStartUnits))));
 }
 
 void TVkLSpecialWordList::Clear() {
   FItems.clear();
   FPrefixes.clear();
+  FStartBits.clear();
+  FFirstUnits.clear();
+  FFiltered = false;
 }
 
 }  // namespace Vesku::Lang

@@ -14,6 +14,7 @@
 // of the array.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 #include "lang/USegment.h"
@@ -58,6 +59,22 @@ int32_t PathAt(const char16_t* aText, int32_t aPos, int32_t aLength, int32_t& aS
   if (aPos > 0 && !HasBit(CharTable(), aText[aPos - 1], cbWhite)) return aPos;
   const auto end = static_cast<int32_t>(MatchPath(aText + aStart) - aText);
   return end > aStart ? std::min(end, aLength) : aPos;
+}
+
+// The index of the first aUnit in aText[aFrom, aSize), or aSize. Reads four
+// code units at a time while none of them can be aUnit.
+size_t FindUnit(const char16_t* aText, size_t aFrom, size_t aSize, char16_t aUnit) {
+  constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  const uint64_t pattern = kOnes * aUnit;
+  size_t i = aFrom;
+  for (; i + 4 <= aSize; i += 4) {
+    uint64_t block;
+    std::memcpy(&block, aText + i, sizeof block);
+    block ^= pattern;  // a lane that held aUnit is now zero
+    if ((block - kOnes) & ~block & kHighs) break;
+  }
+  while (i < aSize && aText[i] != aUnit) ++i;
+  return i;
 }
 
 inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16string_view aChars) {
@@ -139,7 +156,46 @@ class TScratchLease {
 
 }  // namespace
 
-TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(std::make_unique<TAccelerator>()) {}
+namespace {
+
+// The spare working state of a list (a TVkLWordList::TAccelerator), and how
+// to free it; freed at exit. A list released after that frees its own.
+std::atomic<void*> GSpareAccelerator{nullptr};
+std::atomic<bool> GSpareClosed{false};
+void (*GFreeAccelerator)(void*) = nullptr;
+
+struct TSpareAcceleratorOwner {
+  ~TSpareAcceleratorOwner() {
+    GSpareClosed = true;
+    if (void* spare = GSpareAccelerator.exchange(nullptr)) GFreeAccelerator(spare);
+  }
+} GSpareAcceleratorOwner;
+
+}  // namespace
+
+TVkLWordList::TAccelerator* TVkLWordList::AcquireAccelerator() {
+  if (void* spare = GSpareAccelerator.exchange(nullptr)) return static_cast<TAccelerator*>(spare);
+  static const bool registered = [] {
+    GFreeAccelerator = [](void* aAccelerator) { delete static_cast<TAccelerator*>(aAccelerator); };
+    return true;
+  }();
+  (void)registered;
+  return new TAccelerator;
+}
+
+void TVkLWordList::TAcceleratorRelease::operator()(TAccelerator* aAccelerator) const {
+  // As new: no segment, nothing remembered, no scratch lent.
+  aAccelerator->Context.Reset(nullptr, 0);
+  aAccelerator->Segment = nullptr;
+  aAccelerator->TriedEnd = -1;
+  aAccelerator->TriedFrom = 0;
+  aAccelerator->TriedTo = -1;
+  void* expected = nullptr;
+  if (aAccelerator->Scratch || GSpareClosed || !GSpareAccelerator.compare_exchange_strong(expected, aAccelerator))
+    delete aAccelerator;
+}
+
+TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(AcquireAccelerator()) {}
 
 TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
                            const TVkLSpecialWordList* aSpecialWordList)
@@ -168,6 +224,13 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
     }
   }
   if (!clean) return false;
+  // Without an escape pair the copy would equal the segment.
+  bool pairs = false;
+  const auto length = static_cast<size_t>(aLength);
+  for (size_t i = FindUnit(aSegment, 0, length, u'\\'); i < length && !pairs;
+       i = FindUnit(aSegment, i + 1, length, u'\\'))
+    pairs = isPair(static_cast<int32_t>(i));
+  if (!pairs) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   if (!aOptions.Contains(opTurkishRules)) {
     for (int32_t i = 0; i < aLength; ++i) {
@@ -212,8 +275,7 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   FWords.clear();
   TAccelerator& acc = *FAccelerator;
   const char16_t* segment = aSegment.c_str();
-  size_t length = aSegment.find(u'\0');
-  if (length == std::u16string::npos) length = aSegment.size();
+  const size_t length = FindUnit(segment, 0, aSegment.size(), u'\0');
   const bool cut = length > static_cast<size_t>(kMaxLength);
   const auto n = static_cast<int32_t>(std::min(length, static_cast<size_t>(kMaxLength)));
 
@@ -235,7 +297,9 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
     text = clean.c_str();
   }
   if (n > 0) {
-    FWords.reserve(static_cast<size_t>(n) / 4 + 4);
+    // About one token per three and a half code units in ordinary text:
+    // room for most segments without growing (growth takes over on huge ones).
+    FWords.reserve(std::min<size_t>(static_cast<size_t>(n) / 2, size_t{1} << 16) + 4);
     Scan(aSegment, text, aSpecialWordList);
     if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
   }
@@ -244,9 +308,69 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
 void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
                         const TVkLSpecialWordList* aSpecialWordList) {
   const TCharInfo* table = CharTable();
+  const char16_t* segment = aSegment.c_str();
+  TScanContext* ctx = FAccelerator->For(aSegment);
+  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
-    AddWord(aSegment, TVkLWord::Create(this, aFrom, aTo - aFrom, aClass), -1);
+    TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
+    // The common tokens directly, as AddWord would make them: white space,
+    // and words of letters only (nothing to recognize or split).
+    if (aClass == TVkLWord::wcWhiteSpace) {
+      word.FFlags = WhiteSpaceFlags(segment + aFrom, segment + aTo);
+      FWords.push_back(word);
+      return;
+    }
+    if (aClass == TVkLWord::wcWord && aTo > aFrom) {
+      constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
+                                       TVkLWord::cfSymbol | TVkLWord::cfOther;
+      const uint16_t flags = ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
+      if (!(flags & kNotLetters)) {
+        word.FFlags = flags;
+        FWords.push_back(word);
+        return;
+      }
+      // Letters and one final break character ("kelime," "dosya)"): nothing
+      // is recognized in the whole (a URI with a scheme would need a ":", a
+      // mail address an "@", a web host a "." after "www" and the like, every
+      // other recognizer a non-letter first), so the split cuts the final
+      // character off; an "&" may be an accelerator and takes the long way.
+      const char16_t last = segment[aTo - 1];
+      const char16_t first = segment[aFrom];
+      if (aTo - aFrom >= 2 && HasBit(table, last, cbBreak) && last != u':' && last != u'@' && last != u'&' &&
+          !(last == u'.' && (first == u'w' || first == u'f' || first == u's' || first == u'm'))) {
+        const uint16_t head = ComputeFlagsIn(segment + aFrom, segment + aTo - 1, apostrophes, ctx);
+        if (!(head & kNotLetters)) {
+          word.FLen -= 1;
+          word.FFlags = head;
+          FWords.push_back(word);
+          TVkLWord mark = TVkLWord::Create(this, aTo - 1, 1, TVkLWord::wcWord);
+          SetFlagsIn(mark, segment, ctx);
+          FWords.push_back(mark);
+          return;
+        }
+      }
+      // One leading break character and letters ("(kelime" "'dosya"): when
+      // it begins no sign, nothing is recognized in the whole (the
+      // recognizers that start at a non-letter start at "*", "." or "&"),
+      // no enclosure closes on a letter, and the split cuts the mark off.
+      if (aTo - aFrom >= 2 && HasBit(table, first, cbBreak) && first != u'&' &&
+          std::none_of(SymbolMappings.begin(), SymbolMappings.end(),
+                       [first](const TMapping& aSign) { return aSign.Text[0] == first; })) {
+        const uint16_t rest = ComputeFlagsIn(segment + aFrom + 1, segment + aTo, apostrophes, ctx);
+        if (!(rest & kNotLetters)) {
+          TVkLWord mark = TVkLWord::Create(this, aFrom, 1, TVkLWord::wcWord);
+          SetFlagsIn(mark, segment, ctx);
+          FWords.push_back(mark);
+          word.FPos += 1;
+          word.FLen -= 1;
+          word.FFlags = rest;
+          FWords.push_back(word);
+          return;
+        }
+      }
+    }
+    AddWord(aSegment, word, -1);
   };
   // A recognized token of its own kind, never split.
   auto pushOther = [&](int32_t aFrom, int32_t aTo, uint16_t aKind) {
@@ -285,14 +409,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           }
         }
         // Ordinary characters only move on.
-        if (turkish) {
-          for (char16_t c = aText[p];
-               c != 0 && c != u'<' && c != u'%' && c != u'{' && c != u'$' && !HasBit(table, c, cbWhite);
-               c = aText[++p]) {
-          }
-        } else {
-          for (char16_t c = aText[p]; c != 0 && c != u'<' && !HasBit(table, c, cbWhite); c = aText[++p]) {
-          }
+        {
+          const uint16_t stop = turkish ? cbRunStopTurkish : cbRunStop;
+          while (!(table[aText[p]].Bits & stop)) ++p;
         }
         if (aText[p] == 0) break;
         if (turkish && aText[p] != u'<' && !HasBit(table, aText[p], cbWhite)) {
@@ -600,14 +719,24 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   }
 
   // 2. Words that are a single kind of sign become punctuation or signs.
-  for (TVkLWord& w : FWords) {
-    if (w.FClass != TVkLWord::wcWord) continue;
-    if (w.FFlags == TVkLWord::cfPunctuation) {
-      w.FClass = TVkLWord::wcPunctuation;
-      SetFlagsIn(w, segment, ctx);
-    } else if (w.FFlags == TVkLWord::cfSymbol) {
-      w.FClass = TVkLWord::wcSymbol;
-      SetFlagsIn(w, segment, ctx);
+  //    The same pass notes whether rules 3 and 4 have anything to do: a
+  //    word followed by a full stop that is not the last token, and any
+  //    full stop (rule 3 only ever removes full stops).
+  bool candidates = false, stops = false;
+  for (size_t j = 0; j < FWords.size(); ++j) {
+    TVkLWord& w = FWords[j];
+    if (w.FClass == TVkLWord::wcWord) {
+      if (w.FFlags == TVkLWord::cfPunctuation) {
+        w.FClass = TVkLWord::wcPunctuation;
+        SetFlagsIn(w, segment, ctx);
+      } else if (w.FFlags == TVkLWord::cfSymbol) {
+        w.FClass = TVkLWord::wcSymbol;
+        SetFlagsIn(w, segment, ctx);
+      }
+    }
+    if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) {
+      stops = true;
+      if (j >= 1 && j + 1 < FWords.size() && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
     }
   }
 
@@ -634,12 +763,6 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
 
   // 3. Short lower-case words take their full stop as an abbreviation when
   //    what follows shows that the sentence goes on.
-  auto fullStopAfter = [&](size_t i) {
-    const TVkLWord& w = FWords[i + 1];
-    return FWords[i].FClass == TVkLWord::wcWord && w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".");
-  };
-  bool candidates = false;
-  for (size_t i = 0; i + 2 < FWords.size() && !candidates; ++i) candidates = fullStopAfter(i);
   if (candidates) {
     startJoins();
     for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
@@ -686,7 +809,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
 
   // 4. The white space after a full stop (its last token) marks a paragraph
   //    end; a full stop at the very end marks itself.
-  {
+  if (stops) {
     const auto count = static_cast<int32_t>(FWords.size());
     for (int32_t i = 0; i < count; ++i) {
       const TVkLWord& w = FWords[static_cast<size_t>(i)];
@@ -729,7 +852,8 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
     for (TVkLWord& w : FWords) {
       if (w.FClass != TVkLWord::wcWord || w.FLen < 2) continue;
       int32_t index = 0;
-      if (aSpecialWordList->BinarySearch(std::u16string_view(segment + w.FPos, static_cast<size_t>(w.FLen)), index)) {
+      const std::u16string_view text(segment + w.FPos, static_cast<size_t>(w.FLen));
+      if (aSpecialWordList->MayEqual(text) && aSpecialWordList->BinarySearch(text, index)) {
         w.FClass = TVkLWord::wcOther;
         w.FFlags = (*aSpecialWordList)[index].FType;
       }

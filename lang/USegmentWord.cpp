@@ -31,6 +31,8 @@ std::array<TCharInfo, 0x10000> BuildCharTable() {
     if (Platform::IsLetterOrDigit(c)) bits |= cbLetterOrDigit;
     if ((bits & (cbPunct | cbSymbol)) && c != u'_' && c != u'\u00B7') bits |= cbBreak;
     if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) bits |= cbAsciiLetter;
+    if ((bits & cbWhite) || c == u'<' || c == 0) bits |= cbRunStop | cbRunStopTurkish;
+    if (c == u'%' || c == u'{' || c == u'$') bits |= cbRunStopTurkish;
 
     // The first matching rule of ComputeFlags decides what the code unit adds.
     uint16_t flag;
@@ -48,7 +50,7 @@ std::array<TCharInfo, 0x10000> BuildCharTable() {
 
 }  // namespace
 
-const TCharInfo* CharTable() {
+const TCharInfo* BuildCharTableOnce() {
   static const std::array<TCharInfo, 0x10000> table = BuildCharTable();
   return table.data();
 }
@@ -57,23 +59,23 @@ uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApo
                         TScanContext* aContext) {
   if (aContext && aLast - aFirst > AccelerationThreshold() && aContext->Covers(aFirst, aLast))
     return aContext->Flags(aFirst, aLast, aApostrophesJoined);
+  if (aFirst >= aLast) return 0;
   const TCharInfo* table = CharTable();
-  uint16_t flags = TVkLWord::cfHexa;
-  bool allDigits = true;
-  for (const char16_t* p = aFirst; p < aLast; ++p) {
+  // One pass that ORs what each code unit adds and ANDs its class bits: the
+  // flags of the code units after the first (where a capital counts as
+  // cfUpper), of the first, and whether all are (hexadecimal) digits.
+  const TCharInfo& head = table[*aFirst];
+  uint16_t rest = 0;
+  uint16_t all = head.Bits;
+  for (const char16_t* p = aFirst + 1; p < aLast; ++p) {
     const TCharInfo& info = table[*p];
-    if (info.Bits & cbHex) flags |= TVkLWord::cfXDigit;
-    else flags &= static_cast<uint16_t>(~TVkLWord::cfHexa);
-    if (info.Bits & cbDigit) {
-      flags |= TVkLWord::cfDigit;
-      continue;
-    }
-    allDigits = false;
-    if (info.Flag == TVkLWord::cfCapitalized) flags |= p == aFirst ? TVkLWord::cfCapitalized : TVkLWord::cfUpper;
-    else flags |= info.Flag;
+    rest |= info.Flag;
+    all &= info.Bits;
   }
-  if (allDigits) flags &= static_cast<uint16_t>(~(TVkLWord::cfHexa | TVkLWord::cfXDigit));
-  if (!(flags & TVkLWord::cfHexa)) flags &= static_cast<uint16_t>(~TVkLWord::cfXDigit);
+  uint16_t flags = static_cast<uint16_t>(head.Flag | (rest & ~TVkLWord::cfCapitalized));
+  if (rest & TVkLWord::cfCapitalized) flags |= TVkLWord::cfUpper;
+  // Hexadecimal: every code unit a hexadecimal digit, not every one a digit.
+  if ((all & cbHex) && !(all & cbDigit)) flags |= TVkLWord::cfHexa | TVkLWord::cfXDigit;
   if (aApostrophesJoined && aLast - aFirst > 2 && (aFirst[1] == u'\'' || aFirst[1] == u'\u2019')) {
     bool lower = false;
     for (const char16_t* p = aFirst + 2; p < aLast && !lower; ++p) lower = (table[*p].Bits & cbLower) != 0;

@@ -1,24 +1,30 @@
 // The tokenizer over real segments.
 //
-//   BM_Tokenize/plain     every target text of the corpus, the speller's
-//                         options, no special words
-//   BM_Tokenize/special   the same with a special-words list of about 4,700
-//                         entries (every 200th word of the tr_TR dictionary
-//                         with its upper-case twin, and 500 word pairs of the
-//                         corpus as terms of two words)
-//   BM_Tokenize/rules     as plain, with the Turkish rules (placeholders,
-//                         paths, addresses, accelerators, suffix marks)
-//   BM_HostileRun/<text>  one segment made of a repeated short text, from 16 K
-//                         to 512 K code units; the fitted complexity shows the
-//                         growth (linear: "N")
+//   BM_Tokenize/plain          every target text of the corpus, the speller's
+//                              options, no special words
+//   BM_Tokenize/shipped        the same with the shipped special-words file
+//   BM_Tokenize/special        the same with a special-words list of about 4,700
+//                              entries (every 200th word of the tr_TR dictionary
+//                              with its upper-case twin, and 500 word pairs of the
+//                              corpus as terms of two words)
+//   BM_Tokenize/rules          as plain, with the Turkish rules (placeholders,
+//                              paths, addresses, accelerators, suffix marks)
+//   BM_Tokenize/rules-shipped  the Turkish rules and the shipped file, loaded
+//                              with the Turkish case as the speller loads it
+//   BM_HostileRun/<text>       one segment made of a repeated short text, from 16 K
+//                              to 512 K code units; the fitted complexity shows the
+//                              growth (linear: "N")
 //
-// MB/s counts the segments' UTF-16 bytes; "tokens" is tokens per second.
-// Environment: VK_CORPUS (id TAB source TAB target per line).
+// bytes_per_second counts the input as UTF-8 bytes (the corpus file's size of
+// the texts); "tokens" is tokens per second. The cases run interleaved (their
+// repetitions in random order, --benchmark_enable_random_interleaving on unless
+// given), so that drift of the machine's speed spreads over all of them:
+// compare medians of --benchmark_repetitions=10.
+// Environment: VK_CORPUS (id TAB source TAB target per line), VK_SPECIAL_WORDS.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,40 +32,33 @@
 #include "lang/USegment.h"
 #include "platform/CodePage.h"
 #include "platform/Unicode.h"
+#include "tokenizer_corpus.h"
 
 namespace {
 
 using namespace Vesku::Lang;
 
-std::string Env(const char* aName, const char* aDefault) {
-  const char* value = std::getenv(aName);
-  return value && *value ? value : aDefault;
-}
-
-std::vector<std::u16string> LoadTargets() {
-  const std::string path = Env("VK_CORPUS", VK_DEFAULT_CORPUS);
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "bench_tokenizer: no corpus at " << path
-              << " (make it with /work/shared/corpus/make-tr-corpus OUT.tsv and set VK_CORPUS)\n";
-    std::exit(2);
-  }
-  std::vector<std::u16string> targets;
-  for (std::string line; std::getline(in, line);) {
-    const size_t a = line.find('\t');
-    const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b != std::string::npos) targets.push_back(Platform::FromUtf8(line.substr(b + 1)));
-  }
-  if (targets.empty()) {
-    std::cerr << "bench_tokenizer: the corpus at " << path << " has no segments\n";
-    std::exit(2);
-  }
+const TokenizerCorpus::TTargets& Corpus() {
+  static const TokenizerCorpus::TTargets targets = TokenizerCorpus::LoadTargets("bench_tokenizer");
   return targets;
 }
 
-const std::vector<std::u16string>& Targets() {
-  static const std::vector<std::u16string> targets = LoadTargets();
-  return targets;
+const std::vector<std::u16string>& Targets() { return Corpus().Texts; }
+
+TVkLSpecialWordList LoadShipped(bool aTurkishCase) {
+  TVkLSpecialWordList list;
+  TokenizerCorpus::LoadShipped(list, aTurkishCase, "bench_tokenizer");
+  return list;
+}
+
+// Loaded on first use, so that a run of other cases needs no file.
+const TVkLSpecialWordList& Shipped(bool aTurkishCase) {
+  if (aTurkishCase) {
+    static const TVkLSpecialWordList turkish = LoadShipped(true);
+    return turkish;
+  }
+  static const TVkLSpecialWordList plain = LoadShipped(false);
+  return plain;
 }
 
 const TVkLSpecialWordList& SpecialWords() {
@@ -100,8 +99,6 @@ const TVkLSpecialWordList& SpecialWords() {
 
 void Tokenize(benchmark::State& aState, const TVkLSpecialWordList* aSpecial, bool aRules = false) {
   const std::vector<std::u16string>& targets = Targets();
-  int64_t units = 0;
-  for (const std::u16string& t : targets) units += static_cast<int64_t>(t.size());
   int64_t tokens = 0;
   TVkLWordList::TOptions options{TVkLWordList::opCleanAllRTFEscapedChars};
   if (aRules) options.Include(TVkLWordList::opTurkishRules);
@@ -112,7 +109,7 @@ void Tokenize(benchmark::State& aState, const TVkLSpecialWordList* aSpecial, boo
       benchmark::DoNotOptimize(list.Words().data());
     }
   }
-  aState.SetBytesProcessed(aState.iterations() * units * 2);
+  aState.SetBytesProcessed(aState.iterations() * Corpus().Utf8Bytes);
   aState.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
   aState.counters["segments"] = static_cast<double>(targets.size());
   if (aSpecial) aState.counters["entries"] = aSpecial->Count();
@@ -120,10 +117,14 @@ void Tokenize(benchmark::State& aState, const TVkLSpecialWordList* aSpecial, boo
 
 void BM_Tokenize_plain(benchmark::State& aState) { Tokenize(aState, nullptr); }
 void BM_Tokenize_special(benchmark::State& aState) { Tokenize(aState, &SpecialWords()); }
-BENCHMARK(BM_Tokenize_plain)->Name("BM_Tokenize/plain")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tokenize_special)->Name("BM_Tokenize/special")->Unit(benchmark::kMillisecond);
+void BM_Tokenize_shipped(benchmark::State& aState) { Tokenize(aState, &Shipped(false)); }
 void BM_Tokenize_rules(benchmark::State& aState) { Tokenize(aState, nullptr, true); }
+void BM_Tokenize_rules_shipped(benchmark::State& aState) { Tokenize(aState, &Shipped(true), true); }
+BENCHMARK(BM_Tokenize_plain)->Name("BM_Tokenize/plain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenize_shipped)->Name("BM_Tokenize/shipped")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenize_special)->Name("BM_Tokenize/special")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tokenize_rules)->Name("BM_Tokenize/rules")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenize_rules_shipped)->Name("BM_Tokenize/rules-shipped")->Unit(benchmark::kMillisecond);
 
 void HostileRun(benchmark::State& aState, std::u16string_view aUnit, bool aRules = false) {
   std::u16string text;
@@ -135,7 +136,7 @@ void HostileRun(benchmark::State& aState, std::u16string_view aUnit, bool aRules
     TVkLWordList list(text, options, &SpecialWords());
     benchmark::DoNotOptimize(list.Words().data());
   }
-  aState.SetBytesProcessed(aState.iterations() * static_cast<int64_t>(text.size()) * 2);
+  aState.SetBytesProcessed(aState.iterations() * static_cast<int64_t>(Platform::ToUtf8(text).size()));
   aState.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 
@@ -179,4 +180,18 @@ VK_HOSTILE_RULES(prose, u"%1$s Ankara'nın {count} C:\\new\\x.txt Kay&det <a@b.c
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Interleaved unless the caller decides.
+  std::vector<char*> args(argv, argv + argc);
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given = given || std::strstr(argv[i], "random_interleaving") != nullptr;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!given) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 // The special-words list: the file format, loading rules and look-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "lang/USegment.h"
@@ -246,6 +247,52 @@ TEST(SegmentSpecialFindTest, LeadingWordIsTheLetterOrDigitBeginning) {
   EXPECT_EQ(TVkLSpecialWord(u"3M Company", 0, 0, 0).LeadingWord(), u"3M");
   EXPECT_EQ(TVkLSpecialWord(u"\u0130zmir-", 0, 0, 0).LeadingWord(), u"\u0130zmir");
   EXPECT_EQ(TVkLSpecialWord(u"(a)", 0, 0, 0).LeadingWord(), u"");
+}
+
+}  // namespace
+
+namespace {
+
+// The quick "no" tests of a sorted list never change an answer: Find and
+// BinarySearch agree with a list of the same entries added in order and never
+// sorted (which searches without the index and the start filter).
+TEST(SegmentSpecialFindTest, QuickTestsAgreeWithTheUnindexedSearch) {
+  std::vector<std::u16string> texts = {u"A",        u"AB",          u"ABD",  u"Ad",   u"Adana", u"New",
+                                       u"New York", u"İZMİR",       u"İzmir", u"x",   u"xy",    u"\u00E7a",
+                                       u"Çin Halk", u"Çin Halk Cumhuriyeti", u"10 Downing"};
+  std::sort(texts.begin(), texts.end());
+  TVkLSpecialWordList indexed, plain;
+  for (const std::u16string& t : texts) {
+    indexed.Add(std::make_unique<TVkLSpecialWord>(t, 0, 0, 0));
+    plain.Add(std::make_unique<TVkLSpecialWord>(t, 0, 0, 0));
+  }
+  indexed.Sort();
+  // Keys: each entry, its beginnings, and it with something after or a last unit changed.
+  std::vector<std::u16string> keys = {u"", u"B", u"Z", u"yx", u"Nev", u"\u00E7", u"Çi", u"1", u"10"};
+  for (const std::u16string& t : texts) {
+    for (size_t n = 1; n <= t.size(); ++n) keys.push_back(t.substr(0, n));
+    keys.push_back(t + u" ve");
+    keys.push_back(t + u"lar");
+    std::u16string changed = t;
+    changed.back() = static_cast<char16_t>(changed.back() + 1);
+    keys.push_back(changed);
+  }
+  for (const std::u16string& key : keys) {
+    SCOPED_TRACE(Utf8(key));
+    EXPECT_EQ(Found(indexed, key), Found(plain, key));
+    int32_t a = -1, b = -1;
+    EXPECT_EQ(indexed.BinarySearch(key, a), plain.BinarySearch(key, b));
+    EXPECT_EQ(a, b);
+    if (!indexed.MayBegin(key.c_str())) {
+      EXPECT_EQ(Found(plain, key), u"-");
+    }
+    if (!indexed.MayEqual(key)) {
+      EXPECT_FALSE(plain.BinarySearch(key, b));
+    }
+  }
+  // Most keys that begin no entry are answered without a search.
+  EXPECT_FALSE(indexed.MayBegin(u"zzz"));
+  EXPECT_FALSE(indexed.MayEqual(u"Zq"));
 }
 
 }  // namespace
