@@ -1,6 +1,7 @@
 #include "speller/UNVSpellerClasses.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,8 +12,111 @@
 // ---------------------------------------------------------------------------
 // TSegmentData
 
-TSegmentData::TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget)
-    : FId(aId), FSource(std::move(aSource)), FTarget(std::move(aTarget)) {}
+namespace {
+
+// Bytes of aText in the segment encoding: UTF-8, with a lone surrogate
+// encoded like any other value of three bytes.
+size_t EncodedSize(std::u16string_view aText) {
+  size_t size = 0;
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const char16_t c = aText[i];
+    if (c < 0x80) {
+      size += 1;
+    } else if (c < 0x800) {
+      size += 2;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 &&
+               aText[i + 1] <= 0xDFFF) {
+      size += 4;
+      ++i;
+    } else {
+      size += 3;
+    }
+  }
+  return size;
+}
+
+char* Encode(std::u16string_view aText, char* aOut) {
+  auto put = [&aOut](uint32_t aByte) { *aOut++ = static_cast<char>(aByte); };
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const uint32_t c = aText[i];
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | c >> 6);
+      put(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 &&
+               aText[i + 1] <= 0xDFFF) {
+      const uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (aText[++i] - 0xDC00);
+      put(0xF0 | cp >> 18);
+      put(0x80 | (cp >> 12 & 0x3F));
+      put(0x80 | (cp >> 6 & 0x3F));
+      put(0x80 | (cp & 0x3F));
+    } else {
+      put(0xE0 | c >> 12);
+      put(0x80 | (c >> 6 & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  return aOut;
+}
+
+// The inverse of Encode; aBytes is always Encode's own output.
+void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
+  aText.resize(aSize);  // never more units than bytes
+  const auto* in = reinterpret_cast<const unsigned char*>(aBytes);
+  const unsigned char* const end = in + aSize;
+  char16_t* out = aText.data();
+  while (in < end) {
+    const uint32_t b = *in;
+    if (b < 0x80) {
+      *out++ = static_cast<char16_t>(b);
+      in += 1;
+    } else if (b < 0xE0) {
+      *out++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[1] & 0x3F));
+      in += 2;
+    } else if (b < 0xF0) {
+      *out++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+      in += 3;
+    } else {
+      const uint32_t cp = ((b & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F)) - 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      in += 4;
+    }
+  }
+  aText.resize(static_cast<size_t>(out - aText.data()));
+}
+
+}  // namespace
+
+TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget) : FId(aId) {
+  const size_t sourceSize = EncodedSize(aSource);
+  const size_t targetSize = EncodedSize(aTarget);
+  if (sourceSize > UINT32_MAX || targetSize > UINT32_MAX) throw std::length_error("TSegmentData: text too long");
+  FSourceSize = static_cast<uint32_t>(sourceSize);
+  FTargetSize = static_cast<uint32_t>(targetSize);
+  if (sourceSize + targetSize == 0) return;
+  FText.reset(new char[sourceSize + targetSize]);
+  Encode(aTarget, Encode(aSource, FText.get()));
+}
+
+std::u16string TSegmentData::Source() const {
+  std::u16string text;
+  SourceInto(text);
+  return text;
+}
+
+std::u16string TSegmentData::Target() const {
+  std::u16string text;
+  TargetInto(text);
+  return text;
+}
+
+void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText.get(), FSourceSize, aText); }
+
+void TSegmentData::TargetInto(std::u16string& aText) const {
+  Decode(FText.get() + FSourceSize, FTargetSize, aText);
+}
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
   if (aWide) return std::u16string(aWide);

@@ -19,9 +19,16 @@
 // One translation segment. Immutable after construction; the check run's
 // segment list owns every instance, everybody else holds plain pointers that
 // stay valid while that list lives.
+//
+// A batch run keeps every segment of the job at once, so the texts are kept
+// compact: source and target in one allocation, each UTF-16 code unit
+// sequence written as UTF-8 (a surrogate without its pair as the three bytes
+// of its own value, so that every text, well-formed or not, comes back
+// exactly). Source and Target decode on each call; the speller decodes into
+// buffers it reuses.
 class TSegmentData {
  public:
-  TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget);
+  TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
 
   // From the host's segment record (any record with the fields Source,
   // Target (ANSI text), WSource, WTarget (UTF-16 text) and SegId): each text is
@@ -32,10 +39,17 @@ class TSegmentData {
       : TSegmentData(aSegInfo.SegId, HostText(aSegInfo.WSource, aSegInfo.Source),
                      HostText(aSegInfo.WTarget, aSegInfo.Target)) {}
 
+  TSegmentData(const TSegmentData&) = delete;
+  TSegmentData& operator=(const TSegmentData&) = delete;
+
   // The host's opaque segment identifier; never dereferenced.
   void* Id() const { return FId; }
-  const std::u16string& Source() const { return FSource; }
-  const std::u16string& Target() const { return FTarget; }
+  std::u16string Source() const;
+  std::u16string Target() const;
+  // The same texts written into aText, whose storage is reused: no
+  // allocation once aText has grown to the longest text.
+  void SourceInto(std::u16string& aText) const;
+  void TargetInto(std::u16string& aText) const;
 
   // The wide text when not null, else the ANSI text decoded from the system
   // ANSI code page, else empty.
@@ -43,8 +57,9 @@ class TSegmentData {
 
  private:
   void* FId;
-  std::u16string FSource;
-  std::u16string FTarget;
+  std::unique_ptr<char[]> FText;  // the source's bytes, then the target's
+  uint32_t FSourceSize = 0;       // bytes of FText that are the source
+  uint32_t FTargetSize = 0;
 };
 
 // ---------------------------------------------------------------------------

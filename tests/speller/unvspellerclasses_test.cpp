@@ -18,6 +18,37 @@ TEST(SegmentDataTest, KeepsItsValues) {
   EXPECT_EQ(s.Target(), u"hedef");
 }
 
+// The compact storage gives every text back exactly, whatever its code
+// units: each UTF-8 length, pairs, surrogates without their pair (either
+// half, at either end, two highs in a row), an embedded NUL.
+TEST(SegmentDataTest, GivesEveryTextBackExactly) {
+  const std::u16string texts[] = {
+      u"",
+      u"a",
+      u"\u00E9\u011F\u0131\u0130",  // two bytes each
+      u"\u20AC\uFFFF\u0800",         // three bytes each
+      u"\U0001F600x\U00010000",       // pairs
+      std::u16string(1, char16_t(0xD800)),
+      std::u16string(1, char16_t(0xDFFF)) + u"z",
+      std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
+      std::u16string{u'a', char16_t(0xDC00), char16_t(0xD800)},
+      std::u16string{u'x', u'\0', u'y'},
+      std::u16string(300, u'\u015F'),
+  };
+  std::u16string reused = u"left over from an earlier, longer text";
+  for (const std::u16string& source : texts) {
+    for (const std::u16string& target : texts) {
+      TSegmentData s(nullptr, source, target);
+      EXPECT_EQ(s.Source(), source);
+      EXPECT_EQ(s.Target(), target);
+      s.TargetInto(reused);
+      EXPECT_EQ(reused, target);
+      s.SourceInto(reused);
+      EXPECT_EQ(reused, source);
+    }
+  }
+}
+
 // Shaped like the host's segment record.
 struct THostSegment {
   const char* Source;
