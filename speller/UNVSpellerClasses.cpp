@@ -14,27 +14,8 @@
 
 namespace {
 
-// Bytes of aText in the segment encoding: UTF-8, with a lone surrogate
-// encoded like any other value of three bytes.
-size_t EncodedSize(std::u16string_view aText) {
-  size_t size = 0;
-  for (size_t i = 0; i < aText.size(); ++i) {
-    const char16_t c = aText[i];
-    if (c < 0x80) {
-      size += 1;
-    } else if (c < 0x800) {
-      size += 2;
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 &&
-               aText[i + 1] <= 0xDFFF) {
-      size += 4;
-      ++i;
-    } else {
-      size += 3;
-    }
-  }
-  return size;
-}
-
+// The segment encoding: UTF-8, with a lone surrogate encoded like any other
+// value of three bytes, so at most three bytes per code unit.
 char* Encode(std::u16string_view aText, char* aOut) {
   auto put = [&aOut](uint32_t aByte) { *aOut++ = static_cast<char>(aByte); };
   for (size_t i = 0; i < aText.size(); ++i) {
@@ -90,14 +71,28 @@ void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
 }  // namespace
 
 TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget) : FId(aId) {
-  const size_t sourceSize = EncodedSize(aSource);
-  const size_t targetSize = EncodedSize(aTarget);
-  if (sourceSize > UINT32_MAX || targetSize > UINT32_MAX) throw std::length_error("TSegmentData: text too long");
-  FSourceSize = static_cast<uint32_t>(sourceSize);
-  FTargetSize = static_cast<uint32_t>(targetSize);
-  if (sourceSize + targetSize == 0) return;
-  FText.reset(new char[sourceSize + targetSize]);
-  Encode(aTarget, Encode(aSource, FText.get()));
+  Assign(aSource, aTarget);
+}
+
+// One encoding pass into a scratch buffer (on the stack for the usual
+// segment), then one allocation of the exact size.
+void TSegmentData::Assign(std::u16string_view aSource, std::u16string_view aTarget) {
+  const size_t units = aSource.size() + aTarget.size();
+  if (units == 0) return;
+  if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
+  char stack[3 * 1024];
+  std::unique_ptr<char[]> heap;
+  char* scratch = stack;
+  if (3 * units > sizeof stack) {
+    heap.reset(new char[3 * units]);
+    scratch = heap.get();
+  }
+  char* const sourceEnd = Encode(aSource, scratch);
+  char* const end = Encode(aTarget, sourceEnd);
+  FSourceSize = static_cast<uint32_t>(sourceEnd - scratch);
+  FTargetSize = static_cast<uint32_t>(end - sourceEnd);
+  FText.reset(new char[static_cast<size_t>(end - scratch)]);
+  std::memcpy(FText.get(), scratch, static_cast<size_t>(end - scratch));
 }
 
 std::u16string TSegmentData::Source() const {
@@ -119,9 +114,15 @@ void TSegmentData::TargetInto(std::u16string& aText) const {
 }
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
-  if (aWide) return std::u16string(aWide);
-  if (!aAnsi) return std::u16string();
-  return Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
+  std::u16string decoded;
+  return std::u16string(HostView(aWide, aAnsi, decoded));
+}
+
+std::u16string_view TSegmentData::HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded) {
+  if (aWide) return std::u16string_view(aWide);
+  if (!aAnsi) return {};
+  aDecoded = Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
+  return aDecoded;
 }
 
 // ---------------------------------------------------------------------------

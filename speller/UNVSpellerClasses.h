@@ -34,10 +34,12 @@ class TSegmentData {
   // Target (ANSI text), WSource, WTarget (UTF-16 text) and SegId): each text is
   // the wide field when it is not null, otherwise the ANSI field decoded from
   // the system ANSI code page (a null ANSI field gives the empty text).
+  // The wide text is read in place, not copied first.
   template <class TSegInfo>
-  explicit TSegmentData(const TSegInfo& aSegInfo)
-      : TSegmentData(aSegInfo.SegId, HostText(aSegInfo.WSource, aSegInfo.Source),
-                     HostText(aSegInfo.WTarget, aSegInfo.Target)) {}
+  explicit TSegmentData(const TSegInfo& aSegInfo) : FId(aSegInfo.SegId) {
+    std::u16string source, target;  // only for decoded ANSI text
+    Assign(HostView(aSegInfo.WSource, aSegInfo.Source, source), HostView(aSegInfo.WTarget, aSegInfo.Target, target));
+  }
 
   TSegmentData(const TSegmentData&) = delete;
   TSegmentData& operator=(const TSegmentData&) = delete;
@@ -56,6 +58,11 @@ class TSegmentData {
   static std::u16string HostText(const char16_t* aWide, const char* aAnsi);
 
  private:
+  // HostText as a view: of aWide itself, or of the ANSI text decoded into
+  // aDecoded.
+  static std::u16string_view HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded);
+  void Assign(std::u16string_view aSource, std::u16string_view aTarget);
+
   void* FId;
   std::unique_ptr<char[]> FText;  // the source's bytes, then the target's
   uint32_t FSourceSize = 0;       // bytes of FText that are the source

@@ -34,6 +34,7 @@ TEST(SegmentDataTest, GivesEveryTextBackExactly) {
       std::u16string{u'a', char16_t(0xDC00), char16_t(0xD800)},
       std::u16string{u'x', u'\0', u'y'},
       std::u16string(300, u'\u015F'),
+      std::u16string(2000, u'\u20AC') + u"\U0001F600",  // beyond the encoder's stack buffer
   };
   std::u16string reused = u"left over from an earlier, longer text";
   for (const std::u16string& source : texts) {
