@@ -68,31 +68,64 @@ void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
   aText.resize(static_cast<size_t>(out - aText.data()));
 }
 
+// Both texts in the segment encoding, in one pass into a scratch buffer (on
+// the stack for the usual segment).
+class TEncodedTexts {
+ public:
+  TEncodedTexts(std::u16string_view aSource, std::u16string_view aTarget) {
+    const size_t units = aSource.size() + aTarget.size();
+    if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
+    if (3 * units > sizeof FStack) {
+      FHeap.reset(new char[3 * units]);
+      FData = FHeap.get();
+    }
+    char* const sourceEnd = Encode(aSource, FData);
+    char* const end = Encode(aTarget, sourceEnd);
+    SourceSize = static_cast<uint32_t>(sourceEnd - FData);
+    TargetSize = static_cast<uint32_t>(end - sourceEnd);
+  }
+  TEncodedTexts(const TEncodedTexts&) = delete;
+  TEncodedTexts& operator=(const TEncodedTexts&) = delete;
+  const char* Data() const { return FData; }
+  size_t Size() const { return size_t{SourceSize} + TargetSize; }
+  uint32_t SourceSize = 0, TargetSize = 0;
+
+ private:
+  char FStack[3 * 1024];
+  std::unique_ptr<char[]> FHeap;
+  char* FData = FStack;
+};
+
 }  // namespace
 
 TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget) : FId(aId) {
   Assign(aSource, aTarget);
 }
 
-// One encoding pass into a scratch buffer (on the stack for the usual
-// segment), then one allocation of the exact size.
+TSegmentData::TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize)
+    : FId(aId), FText(Trailing()), FSourceSize(aSourceSize), FTargetSize(aTargetSize) {
+  std::memcpy(const_cast<char*>(Trailing()), aText, size_t{aSourceSize} + aTargetSize);
+}
+
+TSegmentData::~TSegmentData() {
+  if (FText != Trailing()) delete[] FText;
+}
+
+std::unique_ptr<TSegmentData> TSegmentData::Make(void* aId, std::u16string_view aSource,
+                                                 std::u16string_view aTarget) {
+  const TEncodedTexts texts(aSource, aTarget);
+  return std::unique_ptr<TSegmentData>(new (TTrailing{}, texts.Size()) TSegmentData(
+      aId, TTrailing{}, texts.Data(), texts.SourceSize, texts.TargetSize));
+}
+
 void TSegmentData::Assign(std::u16string_view aSource, std::u16string_view aTarget) {
-  const size_t units = aSource.size() + aTarget.size();
-  if (units == 0) return;
-  if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
-  char stack[3 * 1024];
-  std::unique_ptr<char[]> heap;
-  char* scratch = stack;
-  if (3 * units > sizeof stack) {
-    heap.reset(new char[3 * units]);
-    scratch = heap.get();
-  }
-  char* const sourceEnd = Encode(aSource, scratch);
-  char* const end = Encode(aTarget, sourceEnd);
-  FSourceSize = static_cast<uint32_t>(sourceEnd - scratch);
-  FTargetSize = static_cast<uint32_t>(end - sourceEnd);
-  FText.reset(new char[static_cast<size_t>(end - scratch)]);
-  std::memcpy(FText.get(), scratch, static_cast<size_t>(end - scratch));
+  const TEncodedTexts texts(aSource, aTarget);
+  FSourceSize = texts.SourceSize;
+  FTargetSize = texts.TargetSize;
+  if (texts.Size() == 0) return;
+  char* text = new char[texts.Size()];
+  std::memcpy(text, texts.Data(), texts.Size());
+  FText = text;
 }
 
 std::u16string TSegmentData::Source() const {
@@ -107,10 +140,10 @@ std::u16string TSegmentData::Target() const {
   return text;
 }
 
-void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText.get(), FSourceSize, aText); }
+void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText, FSourceSize, aText); }
 
 void TSegmentData::TargetInto(std::u16string& aText) const {
-  Decode(FText.get() + FSourceSize, FTargetSize, aText);
+  Decode(FText + FSourceSize, FTargetSize, aText);
 }
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {

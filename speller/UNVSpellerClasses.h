@@ -6,6 +6,7 @@
 //
 // How words are keyed here decides which spellings count as one word in the
 // dialog's lists, in the remembered word list and in the host's results.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -41,8 +42,24 @@ class TSegmentData {
     Assign(HostView(aSegInfo.WSource, aSegInfo.Source, source), HostView(aSegInfo.WTarget, aSegInfo.Target, target));
   }
 
+  // The same segment in one allocation with its texts behind it: the form
+  // the check run keeps, a heap block less per segment.
+  static std::unique_ptr<TSegmentData> Make(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
+  template <class TSegInfo>
+  static std::unique_ptr<TSegmentData> FromHost(const TSegInfo& aSegInfo) {
+    std::u16string source, target;  // only for decoded ANSI text
+    return Make(aSegInfo.SegId, HostView(aSegInfo.WSource, aSegInfo.Source, source),
+                HostView(aSegInfo.WTarget, aSegInfo.Target, target));
+  }
+
+  ~TSegmentData();
   TSegmentData(const TSegmentData&) = delete;
   TSegmentData& operator=(const TSegmentData&) = delete;
+
+  // Every instance on the heap, whichever way it was made, is freed by a
+  // plain delete.
+  static void* operator new(std::size_t aSize) { return ::operator new(aSize); }
+  static void operator delete(void* aObject) { ::operator delete(aObject); }
 
   // The host's opaque segment identifier; never dereferenced.
   void* Id() const { return FId; }
@@ -63,9 +80,18 @@ class TSegmentData {
   static std::u16string_view HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded);
   void Assign(std::u16string_view aSource, std::u16string_view aTarget);
 
+  struct TTrailing {};
+  static void* operator new(std::size_t aSize, TTrailing, std::size_t aText) { return ::operator new(aSize + aText); }
+  static void operator delete(void* aObject, TTrailing, std::size_t) { ::operator delete(aObject); }
+  TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize);
+  const char* Trailing() const { return reinterpret_cast<const char*>(this + 1); }
+
   void* FId;
-  std::unique_ptr<char[]> FText;  // the source's bytes, then the target's
-  uint32_t FSourceSize = 0;       // bytes of FText that are the source
+  // The source's bytes, then the target's: behind the object (Make) or in an
+  // array of its own, freed with it (any other construction; null when both
+  // texts are empty).
+  const char* FText = nullptr;
+  uint32_t FSourceSize = 0;  // bytes of FText that are the source
   uint32_t FTargetSize = 0;
 };
 

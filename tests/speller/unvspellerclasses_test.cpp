@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Locale.h"
@@ -39,13 +40,18 @@ TEST(SegmentDataTest, GivesEveryTextBackExactly) {
   std::u16string reused = u"left over from an earlier, longer text";
   for (const std::u16string& source : texts) {
     for (const std::u16string& target : texts) {
-      TSegmentData s(nullptr, source, target);
-      EXPECT_EQ(s.Source(), source);
-      EXPECT_EQ(s.Target(), target);
-      s.TargetInto(reused);
-      EXPECT_EQ(reused, target);
-      s.SourceInto(reused);
-      EXPECT_EQ(reused, source);
+      int id;
+      TSegmentData own(&id, source, target);
+      const std::unique_ptr<TSegmentData> made = TSegmentData::Make(&id, source, target);
+      for (const TSegmentData* s : {&own, made.get()}) {
+        EXPECT_EQ(s->Id(), &id);
+        EXPECT_EQ(s->Source(), source);
+        EXPECT_EQ(s->Target(), target);
+        s->TargetInto(reused);
+        EXPECT_EQ(reused, target);
+        s->SourceInto(reused);
+        EXPECT_EQ(reused, source);
+      }
     }
   }
 }
@@ -69,12 +75,19 @@ TEST(SegmentDataTest, FromTheHostRecordPrefersWideTextAndDecodesAnsi) {
   EXPECT_EQ(a.Id(), &id);
   EXPECT_EQ(a.Source(), u"wide");
   EXPECT_EQ(a.Target(), u"\u011Fe");
+  const std::unique_ptr<TSegmentData> made = TSegmentData::FromHost(both);
+  EXPECT_EQ(made->Id(), &id);
+  EXPECT_EQ(made->Source(), u"wide");
+  EXPECT_EQ(made->Target(), u"\u011Fe");
 
   THostSegment ansiOnly{"caf\xE9", nullptr, nullptr, nullptr, nullptr};
   TSegmentData b(ansiOnly);
   EXPECT_EQ(b.Source(), u"caf\u00E9");
   EXPECT_EQ(b.Target(), u"");
   EXPECT_EQ(b.Id(), nullptr);
+  const std::unique_ptr<TSegmentData> madeAnsi = TSegmentData::FromHost(ansiOnly);
+  EXPECT_EQ(madeAnsi->Source(), u"caf\u00E9");
+  EXPECT_EQ(madeAnsi->Target(), u"");
 }
 
 TEST(UnknownWordTest, KeyOf) {
