@@ -1,6 +1,7 @@
 #include "speller/UNVSpellerClasses.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,13 +12,150 @@
 // ---------------------------------------------------------------------------
 // TSegmentData
 
-TSegmentData::TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget)
-    : FId(aId), FSource(std::move(aSource)), FTarget(std::move(aTarget)) {}
+namespace {
+
+// The segment encoding: UTF-8, with a lone surrogate encoded like any other
+// value of three bytes, so at most three bytes per code unit.
+char* Encode(std::u16string_view aText, char* aOut) {
+  auto put = [&aOut](uint32_t aByte) { *aOut++ = static_cast<char>(aByte); };
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const uint32_t c = aText[i];
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | c >> 6);
+      put(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 &&
+               aText[i + 1] <= 0xDFFF) {
+      const uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (aText[++i] - 0xDC00);
+      put(0xF0 | cp >> 18);
+      put(0x80 | (cp >> 12 & 0x3F));
+      put(0x80 | (cp >> 6 & 0x3F));
+      put(0x80 | (cp & 0x3F));
+    } else {
+      put(0xE0 | c >> 12);
+      put(0x80 | (c >> 6 & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  return aOut;
+}
+
+// The inverse of Encode; aBytes is always Encode's own output.
+void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
+  aText.resize(aSize);  // never more units than bytes
+  const auto* in = reinterpret_cast<const unsigned char*>(aBytes);
+  const unsigned char* const end = in + aSize;
+  char16_t* out = aText.data();
+  while (in < end) {
+    const uint32_t b = *in;
+    if (b < 0x80) {
+      *out++ = static_cast<char16_t>(b);
+      in += 1;
+    } else if (b < 0xE0) {
+      *out++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[1] & 0x3F));
+      in += 2;
+    } else if (b < 0xF0) {
+      *out++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+      in += 3;
+    } else {
+      const uint32_t cp = ((b & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F)) - 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      in += 4;
+    }
+  }
+  aText.resize(static_cast<size_t>(out - aText.data()));
+}
+
+// Both texts in the segment encoding, in one pass into a scratch buffer (on
+// the stack for the usual segment).
+class TEncodedTexts {
+ public:
+  TEncodedTexts(std::u16string_view aSource, std::u16string_view aTarget) {
+    const size_t units = aSource.size() + aTarget.size();
+    if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
+    if (3 * units > sizeof FStack) {
+      FHeap.reset(new char[3 * units]);
+      FData = FHeap.get();
+    }
+    char* const sourceEnd = Encode(aSource, FData);
+    char* const end = Encode(aTarget, sourceEnd);
+    SourceSize = static_cast<uint32_t>(sourceEnd - FData);
+    TargetSize = static_cast<uint32_t>(end - sourceEnd);
+  }
+  TEncodedTexts(const TEncodedTexts&) = delete;
+  TEncodedTexts& operator=(const TEncodedTexts&) = delete;
+  const char* Data() const { return FData; }
+  size_t Size() const { return size_t{SourceSize} + TargetSize; }
+  uint32_t SourceSize = 0, TargetSize = 0;
+
+ private:
+  char FStack[3 * 1024];
+  std::unique_ptr<char[]> FHeap;
+  char* FData = FStack;
+};
+
+}  // namespace
+
+TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget) : FId(aId) {
+  Assign(aSource, aTarget);
+}
+
+TSegmentData::TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize)
+    : FId(aId), FText(Trailing()), FSourceSize(aSourceSize), FTargetSize(aTargetSize) {
+  std::memcpy(const_cast<char*>(Trailing()), aText, size_t{aSourceSize} + aTargetSize);
+}
+
+TSegmentData::~TSegmentData() {
+  if (FText != Trailing()) delete[] FText;
+}
+
+std::unique_ptr<TSegmentData> TSegmentData::Make(void* aId, std::u16string_view aSource,
+                                                 std::u16string_view aTarget) {
+  const TEncodedTexts texts(aSource, aTarget);
+  return std::unique_ptr<TSegmentData>(new (TTrailing{}, texts.Size()) TSegmentData(
+      aId, TTrailing{}, texts.Data(), texts.SourceSize, texts.TargetSize));
+}
+
+void TSegmentData::Assign(std::u16string_view aSource, std::u16string_view aTarget) {
+  const TEncodedTexts texts(aSource, aTarget);
+  FSourceSize = texts.SourceSize;
+  FTargetSize = texts.TargetSize;
+  if (texts.Size() == 0) return;
+  char* text = new char[texts.Size()];
+  std::memcpy(text, texts.Data(), texts.Size());
+  FText = text;
+}
+
+std::u16string TSegmentData::Source() const {
+  std::u16string text;
+  SourceInto(text);
+  return text;
+}
+
+std::u16string TSegmentData::Target() const {
+  std::u16string text;
+  TargetInto(text);
+  return text;
+}
+
+void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText, FSourceSize, aText); }
+
+void TSegmentData::TargetInto(std::u16string& aText) const {
+  Decode(FText + FSourceSize, FTargetSize, aText);
+}
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
-  if (aWide) return std::u16string(aWide);
-  if (!aAnsi) return std::u16string();
-  return Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
+  std::u16string decoded;
+  return std::u16string(HostView(aWide, aAnsi, decoded));
+}
+
+std::u16string_view TSegmentData::HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded) {
+  if (aWide) return std::u16string_view(aWide);
+  if (!aAnsi) return {};
+  aDecoded = Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
+  return aDecoded;
 }
 
 // ---------------------------------------------------------------------------

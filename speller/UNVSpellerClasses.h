@@ -6,6 +6,7 @@
 //
 // How words are keyed here decides which spellings count as one word in the
 // dialog's lists, in the remembered word list and in the host's results.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -19,32 +20,79 @@
 // One translation segment. Immutable after construction; the check run's
 // segment list owns every instance, everybody else holds plain pointers that
 // stay valid while that list lives.
+//
+// A batch run keeps every segment of the job at once, so the texts are kept
+// compact: source and target in one allocation, each UTF-16 code unit
+// sequence written as UTF-8 (a surrogate without its pair as the three bytes
+// of its own value, so that every text, well-formed or not, comes back
+// exactly). Source and Target decode on each call; the speller decodes into
+// buffers it reuses.
 class TSegmentData {
  public:
-  TSegmentData(void* aId, std::u16string aSource, std::u16string aTarget);
+  TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
 
   // From the host's segment record (any record with the fields Source,
   // Target (ANSI text), WSource, WTarget (UTF-16 text) and SegId): each text is
   // the wide field when it is not null, otherwise the ANSI field decoded from
   // the system ANSI code page (a null ANSI field gives the empty text).
+  // The wide text is read in place, not copied first.
   template <class TSegInfo>
-  explicit TSegmentData(const TSegInfo& aSegInfo)
-      : TSegmentData(aSegInfo.SegId, HostText(aSegInfo.WSource, aSegInfo.Source),
-                     HostText(aSegInfo.WTarget, aSegInfo.Target)) {}
+  explicit TSegmentData(const TSegInfo& aSegInfo) : FId(aSegInfo.SegId) {
+    std::u16string source, target;  // only for decoded ANSI text
+    Assign(HostView(aSegInfo.WSource, aSegInfo.Source, source), HostView(aSegInfo.WTarget, aSegInfo.Target, target));
+  }
+
+  // The same segment in one allocation with its texts behind it: the form
+  // the check run keeps, a heap block less per segment.
+  static std::unique_ptr<TSegmentData> Make(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
+  template <class TSegInfo>
+  static std::unique_ptr<TSegmentData> FromHost(const TSegInfo& aSegInfo) {
+    std::u16string source, target;  // only for decoded ANSI text
+    return Make(aSegInfo.SegId, HostView(aSegInfo.WSource, aSegInfo.Source, source),
+                HostView(aSegInfo.WTarget, aSegInfo.Target, target));
+  }
+
+  ~TSegmentData();
+  TSegmentData(const TSegmentData&) = delete;
+  TSegmentData& operator=(const TSegmentData&) = delete;
+
+  // Every instance on the heap, whichever way it was made, is freed by a
+  // plain delete.
+  static void* operator new(std::size_t aSize) { return ::operator new(aSize); }
+  static void operator delete(void* aObject) { ::operator delete(aObject); }
 
   // The host's opaque segment identifier; never dereferenced.
   void* Id() const { return FId; }
-  const std::u16string& Source() const { return FSource; }
-  const std::u16string& Target() const { return FTarget; }
+  std::u16string Source() const;
+  std::u16string Target() const;
+  // The same texts written into aText, whose storage is reused: no
+  // allocation once aText has grown to the longest text.
+  void SourceInto(std::u16string& aText) const;
+  void TargetInto(std::u16string& aText) const;
 
   // The wide text when not null, else the ANSI text decoded from the system
   // ANSI code page, else empty.
   static std::u16string HostText(const char16_t* aWide, const char* aAnsi);
 
  private:
+  // HostText as a view: of aWide itself, or of the ANSI text decoded into
+  // aDecoded.
+  static std::u16string_view HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded);
+  void Assign(std::u16string_view aSource, std::u16string_view aTarget);
+
+  struct TTrailing {};
+  static void* operator new(std::size_t aSize, TTrailing, std::size_t aText) { return ::operator new(aSize + aText); }
+  static void operator delete(void* aObject, TTrailing, std::size_t) { ::operator delete(aObject); }
+  TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize);
+  const char* Trailing() const { return reinterpret_cast<const char*>(this + 1); }
+
   void* FId;
-  std::u16string FSource;
-  std::u16string FTarget;
+  // The source's bytes, then the target's: behind the object (Make) or in an
+  // array of its own, freed with it (any other construction; null when both
+  // texts are empty).
+  const char* FText = nullptr;
+  uint32_t FSourceSize = 0;  // bytes of FText that are the source
+  uint32_t FTargetSize = 0;
 };
 
 // ---------------------------------------------------------------------------

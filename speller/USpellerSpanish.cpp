@@ -151,7 +151,9 @@ uint64_t TSpellerSpanish::AnswersFingerprint() const {
 
 int32_t TSpellerSpanish::Check(const TSegmentData& aSegment, TNVSpellerOptions aOptions, int32_t& aTotalWords,
                                const TWordProc& aProc) {
-  return Check(aSegment.Source(), aSegment.Target(), aOptions, aTotalWords, aProc);
+  aSegment.SourceInto(FSourceText);
+  aSegment.TargetInto(FTargetText);
+  return Check(FSourceText, FTargetText, aOptions, aTotalWords, aProc);
 }
 
 int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16string& aTarget,

@@ -103,6 +103,10 @@ class TSpellerSpanish : public INVSpeller {
   std::unique_ptr<Vesku::Lang::THunSpell> FDict;
   std::unique_ptr<Vesku::Lang::TVkLSpecialWordList> FSpecialWords;
   std::u16string FSpecialWordsFile;
+  // The texts of the segment being checked, decoded into storage reused from
+  // segment to segment.
+  std::u16string FSourceText;
+  std::u16string FTargetText;
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
   bool FTurkishRules = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Locale.h"
@@ -16,6 +17,43 @@ TEST(SegmentDataTest, KeepsItsValues) {
   EXPECT_EQ(s.Id(), &id);
   EXPECT_EQ(s.Source(), u"source");
   EXPECT_EQ(s.Target(), u"hedef");
+}
+
+// The compact storage gives every text back exactly, whatever its code
+// units: each UTF-8 length, pairs, surrogates without their pair (either
+// half, at either end, two highs in a row), an embedded NUL.
+TEST(SegmentDataTest, GivesEveryTextBackExactly) {
+  const std::u16string texts[] = {
+      u"",
+      u"a",
+      u"\u00E9\u011F\u0131\u0130",  // two bytes each
+      u"\u20AC\uFFFF\u0800",         // three bytes each
+      u"\U0001F600x\U00010000",       // pairs
+      std::u16string(1, char16_t(0xD800)),
+      std::u16string(1, char16_t(0xDFFF)) + u"z",
+      std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
+      std::u16string{u'a', char16_t(0xDC00), char16_t(0xD800)},
+      std::u16string{u'x', u'\0', u'y'},
+      std::u16string(300, u'\u015F'),
+      std::u16string(2000, u'\u20AC') + u"\U0001F600",  // beyond the encoder's stack buffer
+  };
+  std::u16string reused = u"left over from an earlier, longer text";
+  for (const std::u16string& source : texts) {
+    for (const std::u16string& target : texts) {
+      int id;
+      TSegmentData own(&id, source, target);
+      const std::unique_ptr<TSegmentData> made = TSegmentData::Make(&id, source, target);
+      for (const TSegmentData* s : {&own, made.get()}) {
+        EXPECT_EQ(s->Id(), &id);
+        EXPECT_EQ(s->Source(), source);
+        EXPECT_EQ(s->Target(), target);
+        s->TargetInto(reused);
+        EXPECT_EQ(reused, target);
+        s->SourceInto(reused);
+        EXPECT_EQ(reused, source);
+      }
+    }
+  }
 }
 
 // Shaped like the host's segment record.
@@ -37,12 +75,19 @@ TEST(SegmentDataTest, FromTheHostRecordPrefersWideTextAndDecodesAnsi) {
   EXPECT_EQ(a.Id(), &id);
   EXPECT_EQ(a.Source(), u"wide");
   EXPECT_EQ(a.Target(), u"\u011Fe");
+  const std::unique_ptr<TSegmentData> made = TSegmentData::FromHost(both);
+  EXPECT_EQ(made->Id(), &id);
+  EXPECT_EQ(made->Source(), u"wide");
+  EXPECT_EQ(made->Target(), u"\u011Fe");
 
   THostSegment ansiOnly{"caf\xE9", nullptr, nullptr, nullptr, nullptr};
   TSegmentData b(ansiOnly);
   EXPECT_EQ(b.Source(), u"caf\u00E9");
   EXPECT_EQ(b.Target(), u"");
   EXPECT_EQ(b.Id(), nullptr);
+  const std::unique_ptr<TSegmentData> madeAnsi = TSegmentData::FromHost(ansiOnly);
+  EXPECT_EQ(madeAnsi->Source(), u"caf\u00E9");
+  EXPECT_EQ(madeAnsi->Target(), u"");
 }
 
 TEST(UnknownWordTest, KeyOf) {
