@@ -56,6 +56,44 @@ bool SameTextAscii(const std::u16string& a, const std::u16string& b) {
   return true;
 }
 
+// The entries of a sorted list box that AcceptWord of each of aWords in turn
+// takes, in that turn, as entry numbers of the list as it is now. Each turn
+// makes IsDiscarded's search among the entries not yet taken: from the first
+// entry that does not sort below the word ignoring case (by sort key, which
+// orders exactly as the list's comparison) forward while the ASCII-folded
+// texts match, the first entry of exactly the word's text. "Next entry still there" is a union-find over the
+// entries, so the whole is n log n plus the ASCII case variants walked over.
+std::vector<int32_t> EntriesAcceptedInTurn(const TListBoxStrings& aItems, const std::vector<std::u16string>& aWords) {
+  const int32_t count = aItems.Count();
+  auto keyOf = [](const std::u16string& aText) { return Platform::SortKeyUser(Platform::LowerCaseUser(aText)); };
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) keys.push_back(keyOf(aItems[i]));
+  std::vector<int32_t> next(static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i < next.size(); ++i) next[i] = static_cast<int32_t>(i);
+  auto present = [&next](int32_t i) {  // first entry not taken at or after i (count: none)
+    while (next[static_cast<size_t>(i)] != i) {
+      next[static_cast<size_t>(i)] = next[static_cast<size_t>(next[static_cast<size_t>(i)])];
+      i = next[static_cast<size_t>(i)];
+    }
+    return i;
+  };
+  std::vector<int32_t> taken;
+  for (const std::u16string& word : aWords) {
+    if (word.empty()) continue;
+    const std::string key = keyOf(word);
+    int32_t i = present(static_cast<int32_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin()));
+    if (i >= count || keys[static_cast<size_t>(i)] != key) continue;
+    for (; i < count && SameTextAscii(aItems[i], word); i = present(i + 1)) {
+      if (aItems[i] != word) continue;
+      taken.push_back(i);
+      next[static_cast<size_t>(i)] = i + 1;
+      break;
+    }
+  }
+  return taken;
+}
+
 }  // namespace
 
 // ---- TUnknownWordSortedList ------------------------------------------------------------------------
@@ -350,8 +388,15 @@ void TSpellerConfirmDialog::SwapLists() {
   WordListView->ClearSelection();
   ExcludedListBox->ClearSelection();
 
-  for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) MoveToExcluded(i);
-  for (const auto& text : excluded) AcceptWord(text);
+  // As MoveToExcluded of every row from the last to the first, then
+  // AcceptWord of each former entry in turn, in bulk.
+  std::vector<int32_t> rows(static_cast<size_t>(FUnknownWords->Count()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int32_t>(rows.size() - 1 - i);
+  MoveWordsToExcluded(rows);
+  const std::vector<int32_t> accepted = EntriesAcceptedInTurn(ExcludedListBox->Items(), excluded);
+  for (const int32_t entry : accepted) FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(entry));
+  ExcludedListBox->Items().DeleteMany(accepted);
+  WordListView->SetItemCount(FUnknownWords->Count());
 
   WordListView->ClearSelection();
   ExcludedListBox->ClearSelection();
