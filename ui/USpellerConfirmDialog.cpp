@@ -561,31 +561,64 @@ namespace {
 // same key meets it, then the key; one instance per occurrence), in a hash
 // table: a sorted list would move its tail on every new word. Flush hands
 // the words to the list in one bulk insert, which sorts once.
+//
+// The table is flat (open addressing over word numbers, each word's hash
+// kept), and a word's own cached key is what it is found by: a new word
+// costs the word alone, a word seen before no allocation at all.
 class TWordCollector {
  public:
+  // Room for about aWords words before the table grows.
+  void Reserve(size_t aWords) {
+    FWords.reserve(aWords);
+    FHashes.reserve(aWords);
+    size_t slots = 16;
+    while (slots < aWords * 2) slots *= 2;
+    if (slots > FSlots.size()) Rehash(slots);
+  }
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
     // The key in a reused buffer: a word seen before costs no allocation.
     TUnknownWord::KeyOf(aWord, FKey);
-    auto found = FWords.find(FKey);
-    if (found == FWords.end()) found = FWords.emplace(FKey, nullptr).first;
-    std::unique_ptr<TUnknownWord>& word = found->second;
-    if (!word) {
-      word = std::make_unique<TUnknownWord>(aWord);
-    } else if (aWord != word->Text()) {
-      word->UpdateText(aWord);
+    const size_t hash = std::hash<std::u16string_view>()(FKey);
+    if ((FWords.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
+    const size_t mask = FSlots.size() - 1;
+    size_t slot = hash & mask;
+    for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+      const size_t index = FSlots[slot] - 1;
+      if (FHashes[index] != hash || FWords[index]->Key() != FKey) continue;
+      TUnknownWord& word = *FWords[index];
+      if (aWord != word.Text()) word.UpdateText(aWord);
+      word.Add(aSegment);
+      return;
     }
-    word->Add(aSegment);
+    FWords.push_back(std::make_unique<TUnknownWord>(aWord));
+    FHashes.push_back(hash);
+    FSlots[slot] = static_cast<uint32_t>(FWords.size());
+    FWords.back()->Add(aSegment);
   }
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
   void Flush(TUnknownWordList& aList) {
     aList.BeginBulkInsert();
-    for (auto& entry : FWords) aList.Add(std::move(entry.second));
+    for (auto& word : FWords) aList.Add(std::move(word));
     aList.EndBulkInsert();
     FWords.clear();
+    FHashes.clear();
+    std::fill(FSlots.begin(), FSlots.end(), 0);
   }
 
  private:
-  std::unordered_map<std::u16string, std::unique_ptr<TUnknownWord>> FWords;
+  void Rehash(size_t aSlots) {
+    FSlots.assign(aSlots, 0);
+    const size_t mask = aSlots - 1;
+    for (size_t i = 0; i < FHashes.size(); ++i) {
+      size_t slot = FHashes[i] & mask;
+      while (FSlots[slot] != 0) slot = (slot + 1) & mask;
+      FSlots[slot] = static_cast<uint32_t>(i + 1);
+    }
+  }
+
+  std::vector<std::unique_ptr<TUnknownWord>> FWords;  // in the order first met
+  std::vector<size_t> FHashes;                        // of each word's key
+  std::vector<uint32_t> FSlots;                       // word number + 1, 0 = free; a power of 2 long
   std::u16string FKey;
 };
 
@@ -645,6 +678,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   if (FSegments) {
     uint32_t deadline = 0;
     const int32_t count = static_cast<int32_t>(FSegments->size());
+    // Most segments bring a new word or two; the cap keeps a huge run with
+    // few unknown words from taking memory for nothing.
+    collector.Reserve(std::min<size_t>(FSegments->size(), size_t{1} << 18));
     for (int32_t i = 0; i < count; ++i) {
       const TSegmentData* segment = (*FSegments)[static_cast<size_t>(i)].get();
       currentSegment = segment;

@@ -428,6 +428,43 @@ TEST_P(ReviewSwapLists, BulkSwitchEndsAsTheMovesOneByOne) {
   EXPECT_EQ(expected[0].Right.size(), 3u);
 }
 
+// The pass collects its words as TUnknownWordList::Add of every reported
+// word with its segment, in report order, would: one word per key, the first
+// spelling shown until another spelling of the key meets it, one instance per
+// occurrence. Enough words that the collector's table grows several times.
+TEST_F(ReviewDialog, ThePassCollectsTheWordsAsAddsInReportOrder) {
+  std::vector<std::u16string> targets(3);
+  for (int i = 0; i < 300; ++i) {
+    const std::u16string stem = u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+    std::u16string upper = stem;
+    for (char16_t& c : upper) c = static_cast<char16_t>(c - 32);
+    const std::u16string capital = upper.substr(0, 1) + stem.substr(1);
+    switch (i % 4) {
+      case 0: targets[0] += stem + u" "; break;                                   // once
+      case 1: targets[0] += stem + u" "; targets[1] += stem + u" "; break;       // twice, one spelling
+      case 2: targets[1] += capital + u" "; targets[2] += stem + u" "; break;    // two spellings
+      case 3: targets[2] += upper + u" " + upper + u" "; break;                  // capitals twice
+    }
+  }
+  OpenWith(targets);
+  TUnknownWordList expected;
+  for (const auto& segment : Open.SegmentList) {
+    const std::u16string& text = segment->Target();
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = text.find(u' ', start);
+      if (end == std::u16string::npos) end = text.size();
+      if (end > start) expected.Add(text.substr(start, end - start), segment.get());
+    }
+  }
+  ASSERT_EQ(D().FPending->Count(), expected.Count());
+  for (int32_t i = 0; i < expected.Count(); ++i) {
+    EXPECT_EQ(D().FPending->GetUnknownWord(i)->Text(), expected.GetUnknownWord(i)->Text());
+    EXPECT_EQ(D().FPending->GetUnknownWord(i)->Data(), expected.GetUnknownWord(i)->Data());
+  }
+  EXPECT_EQ(expected.Count(), 300);
+}
+
 TEST_F(ReviewDialog, MovesIgnoreIndexesOutOfRangeAndKeepTheViewCount) {
   OpenWith({u"alfa beta"});
   D().MoveToExcluded(-1);
