@@ -562,9 +562,10 @@ namespace {
 // table: a sorted list would move its tail on every new word. Flush hands
 // the words to the list in one bulk insert, which sorts once.
 //
-// The table is flat (open addressing over word numbers, each word's hash
-// kept), and a word's own cached key is what it is found by: a new word
-// costs the word alone, a word seen before no allocation at all.
+// The table is flat (open addressing; a slot holds a word number and its
+// hash's high half, so most mismatches cost no visit to the word), and a
+// word's own cached key is what it is found by: a new word costs the word
+// alone, a word seen before no allocation at all.
 class TWordCollector {
  public:
   // Room for about aWords words before the table grows.
@@ -582,9 +583,11 @@ class TWordCollector {
     if ((FWords.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
     const size_t mask = FSlots.size() - 1;
     size_t slot = hash & mask;
+    const uint64_t tag = Tag(hash);
     for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
-      const size_t index = FSlots[slot] - 1;
-      if (FHashes[index] != hash || FWords[index]->Key() != FKey) continue;
+      if ((FSlots[slot] & ~uint64_t{0xFFFFFFFF}) != tag) continue;
+      const size_t index = static_cast<uint32_t>(FSlots[slot]) - 1;
+      if (FWords[index]->Key() != FKey) continue;
       TUnknownWord& word = *FWords[index];
       if (aWord != word.Text()) word.UpdateText(aWord);
       word.Add(aSegment);
@@ -592,7 +595,7 @@ class TWordCollector {
     }
     FWords.push_back(std::make_unique<TUnknownWord>(aWord));
     FHashes.push_back(hash);
-    FSlots[slot] = static_cast<uint32_t>(FWords.size());
+    FSlots[slot] = tag | FWords.size();
     FWords.back()->Add(aSegment);
   }
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
@@ -606,19 +609,21 @@ class TWordCollector {
   }
 
  private:
+  // The hash's high half in a slot's high half (the low bits pick the slot).
+  static uint64_t Tag(size_t aHash) { return (static_cast<uint64_t>(aHash) >> 32 | uint64_t{1}) << 32; }
   void Rehash(size_t aSlots) {
     FSlots.assign(aSlots, 0);
     const size_t mask = aSlots - 1;
     for (size_t i = 0; i < FHashes.size(); ++i) {
       size_t slot = FHashes[i] & mask;
       while (FSlots[slot] != 0) slot = (slot + 1) & mask;
-      FSlots[slot] = static_cast<uint32_t>(i + 1);
+      FSlots[slot] = Tag(FHashes[i]) | (i + 1);
     }
   }
 
   std::vector<std::unique_ptr<TUnknownWord>> FWords;  // in the order first met
   std::vector<size_t> FHashes;                        // of each word's key
-  std::vector<uint32_t> FSlots;                       // word number + 1, 0 = free; a power of 2 long
+  std::vector<uint64_t> FSlots;                       // tag | word number + 1, 0 = free; a power of 2 long
   std::u16string FKey;
 };
 
