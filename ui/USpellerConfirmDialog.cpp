@@ -56,6 +56,44 @@ bool SameTextAscii(const std::u16string& a, const std::u16string& b) {
   return true;
 }
 
+// The entries of a sorted list box that AcceptWord of each of aWords in turn
+// takes, in that turn, as entry numbers of the list as it is now. Each turn
+// makes IsDiscarded's search among the entries not yet taken: from the first
+// entry that does not sort below the word ignoring case (by sort key, which
+// orders exactly as the list's comparison) forward while the ASCII-folded
+// texts match, the first entry of exactly the word's text. "Next entry still there" is a union-find over the
+// entries, so the whole is n log n plus the ASCII case variants walked over.
+std::vector<int32_t> EntriesAcceptedInTurn(const TListBoxStrings& aItems, const std::vector<std::u16string>& aWords) {
+  const int32_t count = aItems.Count();
+  auto keyOf = [](const std::u16string& aText) { return Platform::SortKeyUser(Platform::LowerCaseUser(aText)); };
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) keys.push_back(keyOf(aItems[i]));
+  std::vector<int32_t> next(static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i < next.size(); ++i) next[i] = static_cast<int32_t>(i);
+  auto present = [&next](int32_t i) {  // first entry not taken at or after i (count: none)
+    while (next[static_cast<size_t>(i)] != i) {
+      next[static_cast<size_t>(i)] = next[static_cast<size_t>(next[static_cast<size_t>(i)])];
+      i = next[static_cast<size_t>(i)];
+    }
+    return i;
+  };
+  std::vector<int32_t> taken;
+  for (const std::u16string& word : aWords) {
+    if (word.empty()) continue;
+    const std::string key = keyOf(word);
+    int32_t i = present(static_cast<int32_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin()));
+    if (i >= count || keys[static_cast<size_t>(i)] != key) continue;
+    for (; i < count && SameTextAscii(aItems[i], word); i = present(i + 1)) {
+      if (aItems[i] != word) continue;
+      taken.push_back(i);
+      next[static_cast<size_t>(i)] = i + 1;
+      break;
+    }
+  }
+  return taken;
+}
+
 }  // namespace
 
 // ---- TUnknownWordSortedList ------------------------------------------------------------------------
@@ -350,8 +388,15 @@ void TSpellerConfirmDialog::SwapLists() {
   WordListView->ClearSelection();
   ExcludedListBox->ClearSelection();
 
-  for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) MoveToExcluded(i);
-  for (const auto& text : excluded) AcceptWord(text);
+  // As MoveToExcluded of every row from the last to the first, then
+  // AcceptWord of each former entry in turn, in bulk.
+  std::vector<int32_t> rows(static_cast<size_t>(FUnknownWords->Count()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int32_t>(rows.size() - 1 - i);
+  MoveWordsToExcluded(rows);
+  const std::vector<int32_t> accepted = EntriesAcceptedInTurn(ExcludedListBox->Items(), excluded);
+  for (const int32_t entry : accepted) FUnknownWords->Add(ExcludedListBox->Items().Object<TUnknownWord>(entry));
+  ExcludedListBox->Items().DeleteMany(accepted);
+  WordListView->SetItemCount(FUnknownWords->Count());
 
   WordListView->ClearSelection();
   ExcludedListBox->ClearSelection();
@@ -516,31 +561,69 @@ namespace {
 // same key meets it, then the key; one instance per occurrence), in a hash
 // table: a sorted list would move its tail on every new word. Flush hands
 // the words to the list in one bulk insert, which sorts once.
+//
+// The table is flat (open addressing; a slot holds a word number and its
+// hash's high half, so most mismatches cost no visit to the word), and a
+// word's own cached key is what it is found by: a new word costs the word
+// alone, a word seen before no allocation at all.
 class TWordCollector {
  public:
+  // Room for about aWords words before the table grows.
+  void Reserve(size_t aWords) {
+    FWords.reserve(aWords);
+    FHashes.reserve(aWords);
+    size_t slots = 16;
+    while (slots < aWords * 2) slots *= 2;
+    if (slots > FSlots.size()) Rehash(slots);
+  }
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
     // The key in a reused buffer: a word seen before costs no allocation.
     TUnknownWord::KeyOf(aWord, FKey);
-    auto found = FWords.find(FKey);
-    if (found == FWords.end()) found = FWords.emplace(FKey, nullptr).first;
-    std::unique_ptr<TUnknownWord>& word = found->second;
-    if (!word) {
-      word = std::make_unique<TUnknownWord>(aWord);
-    } else if (aWord != word->Text()) {
-      word->UpdateText(aWord);
+    const size_t hash = std::hash<std::u16string_view>()(FKey);
+    if ((FWords.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
+    const size_t mask = FSlots.size() - 1;
+    size_t slot = hash & mask;
+    const uint64_t tag = Tag(hash);
+    for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+      if ((FSlots[slot] & ~uint64_t{0xFFFFFFFF}) != tag) continue;
+      const size_t index = static_cast<uint32_t>(FSlots[slot]) - 1;
+      if (FWords[index]->Key() != FKey) continue;
+      TUnknownWord& word = *FWords[index];
+      if (aWord != word.Text()) word.UpdateText(aWord);
+      word.Add(aSegment);
+      return;
     }
-    word->Add(aSegment);
+    FWords.push_back(std::make_unique<TUnknownWord>(aWord));
+    FHashes.push_back(hash);
+    FSlots[slot] = tag | FWords.size();
+    FWords.back()->Add(aSegment);
   }
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
   void Flush(TUnknownWordList& aList) {
     aList.BeginBulkInsert();
-    for (auto& entry : FWords) aList.Add(std::move(entry.second));
+    for (auto& word : FWords) aList.Add(std::move(word));
     aList.EndBulkInsert();
     FWords.clear();
+    FHashes.clear();
+    std::fill(FSlots.begin(), FSlots.end(), 0);
   }
 
  private:
-  std::unordered_map<std::u16string, std::unique_ptr<TUnknownWord>> FWords;
+  // The hash's high half in a slot's high half (the low bits pick the slot).
+  static uint64_t Tag(size_t aHash) { return (static_cast<uint64_t>(aHash) >> 32 | uint64_t{1}) << 32; }
+  void Rehash(size_t aSlots) {
+    FSlots.assign(aSlots, 0);
+    const size_t mask = aSlots - 1;
+    for (size_t i = 0; i < FHashes.size(); ++i) {
+      size_t slot = FHashes[i] & mask;
+      while (FSlots[slot] != 0) slot = (slot + 1) & mask;
+      FSlots[slot] = Tag(FHashes[i]) | (i + 1);
+    }
+  }
+
+  std::vector<std::unique_ptr<TUnknownWord>> FWords;  // in the order first met
+  std::vector<size_t> FHashes;                        // of each word's key
+  std::vector<uint64_t> FSlots;                       // tag | word number + 1, 0 = free; a power of 2 long
   std::u16string FKey;
 };
 
@@ -600,6 +683,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   if (FSegments) {
     uint32_t deadline = 0;
     const int32_t count = static_cast<int32_t>(FSegments->size());
+    // Most segments bring a new word or two; the cap keeps a huge run with
+    // few unknown words from taking memory for nothing.
+    collector.Reserve(std::min<size_t>(FSegments->size(), size_t{1} << 18));
     for (int32_t i = 0; i < count; ++i) {
       const TSegmentData* segment = (*FSegments)[static_cast<size_t>(i)].get();
       currentSegment = segment;

@@ -25,6 +25,9 @@
 //                               one bulk move in the open dialog (Accept runs
 //                               with every word on the right). Goal: < 1 s at
 //                               100,000 words.
+//   BM_SwapLists/N              switching the working mode with a fifth of
+//                               the N words on the right: every word changes
+//                               sides. Goal: < 1 s at 100,000 words.
 //   BM_RecheckRemembered/N      F5 with a fifth of the N words on the right:
 //                               they are saved and matched again by text.
 //
@@ -290,6 +293,18 @@ void BM_RecheckRemembered(benchmark::State& aState) {
       [](TDialog& aDialog) { aDialog.ActionSpellerCheckExecute(nullptr); });
 }
 VK_MOVE_BENCH(BM_RecheckRemembered);
+
+void BM_SwapLists(benchmark::State& aState) {
+  RunMove(
+      aState,
+      [](TDialog& aDialog) {
+        std::vector<int32_t> rows;
+        for (int32_t i = aDialog.FUnknownWords->Count() - 1; i >= 0; i -= 5) rows.push_back(i);
+        aDialog.MoveWordsToExcluded(rows);
+      },
+      [](TDialog& aDialog) { aDialog.SetWorkingMode(TDialog::wmAccept); });
+}
+VK_MOVE_BENCH(BM_SwapLists);
 
 }  // namespace
 

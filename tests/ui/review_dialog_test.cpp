@@ -6,6 +6,7 @@
 #include "ReviewDialogSupport.h"
 #include "common/UBaseAboutBox.h"
 #include "platform/Files.h"
+#include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "ui/UProgressDialog.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
@@ -323,6 +324,145 @@ TEST_F(ReviewDialog, IsDiscardedNeedsTheExactLetterCase) {
   D().AcceptWord(u"NATO");
   EXPECT_THAT(RightWords(D()), ElementsAre(u"nato2"));
   EXPECT_EQ(LeftWords(D()).back(), u"NATO");
+}
+
+// Switching modes in bulk ends exactly as the moves one by one did: every
+// row to the right from the last to the first, then AcceptWord of each former
+// entry in turn. The fixture holds ASCII case variants, variants that differ
+// in non-ASCII letters (which the exact-case search does not fold: before
+// the switch, "KIS" cannot be accepted under the Turkish locale), a word seen
+// twice and one text standing twice on the right; under the Turkish locale
+// "I" lowers to "ı", so the list's case-insensitive groups differ from the
+// ASCII-folded ones.
+class ReviewSwapLists : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"LC_COLLATE", "LC_CTYPE", "LC_NUMERIC", "LANG"}) Locale.Set(name, std::nullopt);
+    Locale.Set("LC_ALL", GetParam());
+    Platform::ResetUserLocale();
+  }
+  void TearDown() override { Platform::ResetUserLocale(); }
+
+  struct TState {
+    std::vector<std::u16string> Left, Right;
+    std::vector<size_t> Instances;  // of the left words, then the right ones
+    std::vector<int32_t> RightSelected;
+    int32_t RightIndex = -1, LeftCount = 0;
+    bool operator==(const TState&) const = default;
+  };
+  static TState StateOf(TDialog& aDialog) {
+    TState state;
+    state.Left = LeftWords(aDialog);
+    state.Right = RightWords(aDialog);
+    for (int32_t i = 0; i < aDialog.FUnknownWords->Count(); ++i)
+      state.Instances.push_back((*aDialog.FUnknownWords)[i]->Data().size());
+    for (int32_t i = 0; i < aDialog.ExcludedListBox->Count(); ++i) {
+      state.Instances.push_back(aDialog.ExcludedListBox->Items().Object<TUnknownWord>(i)->Data().size());
+      if (aDialog.ExcludedListBox->Selected(i)) state.RightSelected.push_back(i);
+    }
+    state.RightIndex = aDialog.ExcludedListBox->ItemIndex();
+    state.LeftCount = aDialog.WordListView->ItemCount();
+    return state;
+  }
+  // The switch as it was made before the bulk form, from public operations.
+  static void SwapOneByOne(TDialog& aDialog) {
+    const std::vector<std::u16string> excluded = aDialog.ExcludedListBox->Items().ToVector();
+    aDialog.WordListView->ClearSelection();
+    aDialog.ExcludedListBox->ClearSelection();
+    for (int32_t i = aDialog.FUnknownWords->Count() - 1; i >= 0; --i) aDialog.MoveToExcluded(i);
+    for (const auto& text : excluded) aDialog.AcceptWord(text);
+    aDialog.WordListView->ClearSelection();
+    aDialog.ExcludedListBox->ClearSelection();
+    if (aDialog.ExcludedListBox->Count() > 0) {
+      aDialog.ExcludedListBox->SetItemIndex(0);
+      aDialog.ExcludedListBox->SetSelected(0, true);
+    }
+  }
+  // Two switches (there and back) of the fixture, the states after each.
+  std::vector<TState> Run(bool aBulk) {
+    TDialogHarness harness;
+    TOpenDialog open;
+    open.SegmentList = Targets({u"kis KIS Kis kıs KıS KIs kIS çay ÇAY Çay çAY ıi İi II ii",
+                                u"istanbul İstanbul ISTANBUL Istanbul ıstanbul İSTANBUL alfa ALFA Alfa aLFA kis ÇAY"});
+    open.Speller->AllUnknown = true;
+    open.Open();
+    TDialog& d = open.D();
+    for (const char16_t* word : {u"KIs", u"kıs", u"KIS", u"ÇAY", u"çay", u"II", u"ıi", u"ISTANBUL", u"ıstanbul",
+                                 u"Istanbul", u"İSTANBUL", u"alfa", u"ALFA"})
+      d.DiscardWord(word);
+    // The same word standing twice on the right.
+    const std::vector<std::u16string> right = RightWords(d);
+    const auto kis = static_cast<int32_t>(std::find(right.begin(), right.end(), u"KIS") - right.begin());
+    EXPECT_LT(kis, d.ExcludedListBox->Count());
+    if (kis < d.ExcludedListBox->Count()) d.ExcludedListBox->Items().AddObject(u"KIS", d.ExcludedListBox->Items().Objects(kis));
+    std::vector<TState> states;
+    for (const auto mode : {TDialog::wmAccept, TDialog::wmDiscard}) {
+      if (aBulk)
+        d.SetWorkingMode(mode);
+      else
+        SwapOneByOne(d);
+      states.push_back(StateOf(d));
+    }
+    d.FUnknownWords->Clear();  // the doubled entry's word must not be listed twice at the end
+    d.ExcludedListBox->Items().Clear();
+    return states;
+  }
+  TestSupport::TScratch Locale;
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, ReviewSwapLists, ::testing::Values("C.UTF-8", "tr_TR.UTF-8"),
+                         [](const auto& aInfo) { return std::string(aInfo.param[0] == 'C' ? "C" : "tr_TR"); });
+
+TEST_P(ReviewSwapLists, BulkSwitchEndsAsTheMovesOneByOne) {
+  const std::vector<TState> expected = Run(false);
+  const std::vector<TState> actual = Run(true);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].Left, expected[i].Left) << "switch " << i;
+    EXPECT_EQ(actual[i].Right, expected[i].Right) << "switch " << i;
+    EXPECT_TRUE(actual[i] == expected[i]) << "switch " << i;
+  }
+  // The former entries (the doubled one twice), of 15 words: the list
+  // merges a capitalized spelling into the lower-case one.
+  EXPECT_EQ(expected[0].Left.size(), 12u);
+  EXPECT_EQ(expected[0].Right.size(), 3u);
+}
+
+// The pass collects its words as TUnknownWordList::Add of every reported
+// word with its segment, in report order, would: one word per key, the first
+// spelling shown until another spelling of the key meets it, one instance per
+// occurrence. Enough words that the collector's table grows several times.
+TEST_F(ReviewDialog, ThePassCollectsTheWordsAsAddsInReportOrder) {
+  std::vector<std::u16string> targets(3);
+  for (int i = 0; i < 300; ++i) {
+    const std::u16string stem = u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+    std::u16string upper = stem;
+    for (char16_t& c : upper) c = static_cast<char16_t>(c - 32);
+    const std::u16string capital = upper.substr(0, 1) + stem.substr(1);
+    switch (i % 4) {
+      case 0: targets[0] += stem + u" "; break;                                   // once
+      case 1: targets[0] += stem + u" "; targets[1] += stem + u" "; break;       // twice, one spelling
+      case 2: targets[1] += capital + u" "; targets[2] += stem + u" "; break;    // two spellings
+      case 3: targets[2] += upper + u" " + upper + u" "; break;                  // capitals twice
+    }
+  }
+  OpenWith(targets);
+  TUnknownWordList expected;
+  for (const auto& segment : Open.SegmentList) {
+    const std::u16string& text = segment->Target();
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = text.find(u' ', start);
+      if (end == std::u16string::npos) end = text.size();
+      if (end > start) expected.Add(text.substr(start, end - start), segment.get());
+    }
+  }
+  ASSERT_EQ(D().FPending->Count(), expected.Count());
+  for (int32_t i = 0; i < expected.Count(); ++i) {
+    EXPECT_EQ(D().FPending->GetUnknownWord(i)->Text(), expected.GetUnknownWord(i)->Text());
+    EXPECT_EQ(D().FPending->GetUnknownWord(i)->Data(), expected.GetUnknownWord(i)->Data());
+  }
+  EXPECT_EQ(expected.Count(), 300);
 }
 
 TEST_F(ReviewDialog, MovesIgnoreIndexesOutOfRangeAndKeepTheViewCount) {
