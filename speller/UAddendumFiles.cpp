@@ -24,9 +24,11 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+// The system's delimiter ('\\' on Windows, where a trailing '/' counts too),
+// so that a folder is not shown with mixed separators.
 std::u16string WithDelimiter(const std::u16string& aFolder) {
-  if (!aFolder.empty() && aFolder.back() == u'/') return aFolder;
-  return aFolder + u'/';
+  if (aFolder.empty()) return u"/";
+  return Platform::FromUtf8(Platform::IncludeTrailingPathDelimiter(Platform::ToUtf8(aFolder)));
 }
 
 // UTF-16 code units from bytes in the given byte order; a trailing odd byte

@@ -4,6 +4,7 @@
 #include "common/UUtils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "speller/UAddendumFiles.h"
 
@@ -28,9 +29,10 @@ void ShowAddendumErrorMessage(const std::u16string& aText) {
 }
 
 std::u16string DefaultAddendumsDir() {
-  std::u16string folder = Vesku::Common::UserDataFolder();
-  if (folder.empty() || folder.back() != u'/') folder += u'/';
-  return folder + u"Addendums/";
+  // The system's delimiter, as the user data folder is spelled with it.
+  std::string folder = Platform::ToUtf8(Vesku::Common::UserDataFolder());
+  folder = folder.empty() ? "/" : Platform::IncludeTrailingPathDelimiter(folder);
+  return Platform::FromUtf8(Platform::IncludeTrailingPathDelimiter(folder + "Addendums"));
 }
 
 TAddendumsDirDialog::TAddendumsDirDialog(TComponent* aOwner) : TForm(aOwner) { CreateDesign(); }

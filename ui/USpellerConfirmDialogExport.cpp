@@ -3,6 +3,7 @@
 // the exported text afterwards in every case; the document and the workbook
 // are made from what the clipboard holds, as a paste would.
 #include "forms/Application.h"
+#include "platform/Automation.h"
 #include "ui/USpellerConfirmDialog.h"
 #include "ui/UWordListExport.h"
 
@@ -41,11 +42,16 @@ void TSpellerConfirmDialog::ExportWords(bool aFromExcluded, TExportTarget aTarge
 }
 
 // Failures are shown once, titled with the dialog's caption; the dialog stays
-// open. The dialog watches the opener for as long as it is open.
+// open. Where the system automates the office programs, they paste the
+// clipboard themselves; a program that cannot be started is the command's
+// error (the default report). Elsewhere the dialog writes the file and
+// watches its opener for as long as it is open.
 void TSpellerConfirmDialog::OpenInMSWord() {
-  OpenWordListDocument(ParseExportText(Clipboard()->AsText()), Caption(), this);
+  if (Platform::AutomationAvailable()) PasteIntoWord(Caption());
+  else OpenWordListDocument(ParseExportText(Clipboard()->AsText()), Caption(), this);
 }
 
 void TSpellerConfirmDialog::OpenInMSExcel() {
-  OpenWordListWorkbook(ParseExportText(Clipboard()->AsText()), Caption(), this);
+  if (Platform::AutomationAvailable()) PasteIntoExcel(Caption());
+  else OpenWordListWorkbook(ParseExportText(Clipboard()->AsText()), Caption(), this);
 }

@@ -7,6 +7,7 @@
 
 #include "forms/Application.h"
 #include "forms/Component.h"
+#include "platform/Automation.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -278,4 +279,82 @@ bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aC
   std::u16string error;
   std::optional<std::string> path = WriteWordListWorkbook(aWords, error);
   return OpenExported(path, error, aCaption, aWatchOwner);
+}
+
+// ---- the automation route --------------------------------------------------------------------------
+
+namespace {
+
+// A failure during the steps: an ordinary error is shown, any error ends with
+// aCleanUp (telling the program to quit), whose own failures are dropped.
+template <class TSteps, class TCleanUp>
+void RunAutomationSteps(const std::u16string& aCaption, TSteps aSteps, TCleanUp aCleanUp) {
+  try {
+    aSteps();
+    return;
+  } catch (const std::exception& e) {
+    ShowExportError(U16(e.what()), aCaption);
+  } catch (...) {
+  }
+  try {
+    aCleanUp();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void PasteIntoWord(const std::u16string& aCaption) {
+  const Platform::TAutomationObject word = Platform::CreateAutomationObject(u"Word.Application");
+  if (!word) return;
+  RunAutomationSteps(
+      aCaption,
+      [&] {
+        const Platform::TAutomationObject document = word.Get(u"Documents").Get(u"Add");
+        document.Call(u"Activate");
+        document.Get(u"Content").Call(u"Paste");
+        // Closing it does not ask to save.
+        document.Set(u"Saved", true);
+        word.Set(u"Visible", true);
+      },
+      [&] { word.Call(u"Quit", {false}); });
+}
+
+void PasteIntoExcel(const std::u16string& aCaption) {
+  const Platform::TAutomationObject excel = Platform::CreateAutomationObject(u"Excel.Application");
+  if (!excel) return;
+  Platform::TAutomationObject workbook;
+  RunAutomationSteps(
+      aCaption,
+      [&] {
+        workbook = excel.Get(u"WorkBooks").Get(u"Add");
+        workbook.Call(u"Activate");
+        const Platform::TAutomationObject sheet = workbook.Get(u"WorkSheets", {int32_t(1)});
+        sheet.Call(u"Activate");
+        const auto header = [&](int32_t aColumn, const char16_t* aText) {
+          const Platform::TAutomationObject cell = sheet.Get(u"Cells", {int32_t(1), aColumn});
+          cell.Get(u"Font").Set(u"Bold", true);
+          cell.Set(u"Value", aText);
+        };
+        header(1, u"Word");
+        header(2, u"Count");
+        // Each pasted line fills column A (word) and B (count) from row 2 on.
+        sheet.Get(u"Cells", {int32_t(2), int32_t(1)}).Call(u"Select");
+        sheet.Call(u"Paste");
+        sheet.Get(u"Cells").Call(u"AutoFilter");
+        sheet.Get(u"Columns", {int32_t(1)}).Call(u"AutoFit");
+        sheet.Get(u"Columns", {int32_t(2)}).Call(u"AutoFit");
+        sheet.Get(u"Cells", {int32_t(2), int32_t(1)}).Call(u"Select");
+        workbook.Set(u"Saved", true);
+        excel.Set(u"Visible", true);
+        const Platform::TAutomationValue window = excel.Value(u"HWnd");
+        if (const auto* handle = std::get_if<int32_t>(&window)) Platform::BringWindowToForeground(*handle);
+      },
+      [&] {
+        try {
+          if (workbook) workbook.Call(u"Close", {false});
+        } catch (...) {
+        }
+        excel.Call(u"Quit");
+      });
 }

@@ -8,6 +8,9 @@
 // workbook with a bold "Word"/"Count" header row, an autofilter and fitted
 // columns), which is then opened with the desktop's default application. The
 // files are left in place for the application that opened them.
+//
+// Where the system automates the office programs themselves (Windows), the
+// route is that automation instead: PasteIntoWord / PasteIntoExcel.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +63,19 @@ bool OpenWordListDocument(const TExportedWords& aWords, const std::u16string& aC
                           Forms::TComponent* aWatchOwner = nullptr);
 bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aCaption,
                           Forms::TComponent* aWatchOwner = nullptr);
+
+// The automation route. Each starts the program ("Word.Application",
+// "Excel.Application"), has it paste the clipboard's text into a new document
+// (one word per paragraph) or into a new workbook's first sheet from row 2
+// (under a bold "Word" / "Count" header, with an autofilter and fitted
+// columns), marks it saved and shows the program. A failure during these
+// steps is shown once in a message box without owner, titled aCaption, with
+// an error icon, and the program is told to quit; it goes no further. A
+// program that cannot be started raises Platform::EAutomationError to the
+// caller (the command's default error report); an object without a dispatch
+// interface is ignored.
+void PasteIntoWord(const std::u16string& aCaption);
+void PasteIntoExcel(const std::u16string& aCaption);
 
 // How long an opener is watched, and how often it is looked at, in milliseconds.
 inline constexpr uint32_t kOpenerWatchTime = 5000;

@@ -19,6 +19,7 @@
 #include "forms/Forms.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
@@ -311,7 +312,9 @@ TEST_F(AddendumDialogs, EditNeverHandsTheOpenerSomethingThatReadsAsAnOption) {
     d.CloseButton->Click();
   });
   ASSERT_EQ(Started.size(), 1u);
-  EXPECT_THAT(Started[0].second, ElementsAre("./-folder/" + N(CBaseName) + "Tip.txt"));
+  // The file name follows the folder after the system's delimiter.
+  EXPECT_THAT(Started[0].second,
+              ElementsAre(Platform::IncludeTrailingPathDelimiter("./-folder") + N(CBaseName) + "Tip.txt"));
 }
 
 TEST_F(AddendumDialogs, DeletingTwoAsksOnceRemovesBothFilesAndCloseAppliesTheRest) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/UUtils.h"
 #include "common/UVersionInfo.h"
+#include "platform/Automation.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
@@ -343,3 +345,42 @@ TEST(Win32SystemInfo, TheRunningSystemAnswers) {
 }
 
 }  // namespace
+
+// The system's automation against a server that Wine and Windows both have
+// (the scripting runtime's dictionary): arguments of each type go in, values
+// come back, a property is assigned, and the server's own error and an
+// unknown member raise with a message. No office program is installed.
+TEST(Win32Automation, CallsByNameReachARealServerAndMissingProgramsRaise) {
+  ASSERT_TRUE(Platform::AutomationAvailable());
+  const Platform::TAutomationObject dictionary = Platform::CreateAutomationObject(u"Scripting.Dictionary");
+  ASSERT_TRUE(dictionary);
+  dictionary.Set(u"CompareMode", int32_t(1));  // text comparison: keys ignore case
+  EXPECT_EQ(std::get<int32_t>(dictionary.Value(u"CompareMode")), 1);
+  dictionary.Call(u"Add", {u"Ağaç", int32_t(12)});
+  dictionary.Call(u"Add", {u"iki", true});
+  EXPECT_EQ(std::get<int32_t>(dictionary.Value(u"Count")), 2);
+  EXPECT_EQ(std::get<int32_t>(dictionary.Value(u"Item", {u"Ağaç"})), 12);
+  EXPECT_EQ(std::get<bool>(dictionary.Value(u"Item", {u"iki"})), true);
+  EXPECT_EQ(std::get<bool>(dictionary.Value(u"Exists", {u"Ağaç"})), true);
+  try {
+    dictionary.Call(u"Add", {u"Ağaç", int32_t(1)});
+    ADD_FAILURE() << "a key added twice";
+  } catch (const Platform::EAutomationError& e) {
+    EXPECT_STRNE(e.what(), "");
+  }
+  try {
+    dictionary.Call(u"NoSuchMember");
+    ADD_FAILURE() << "an unknown member called";
+  } catch (const Platform::EAutomationError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("NoSuchMember: ", 0), 0u) << e.what();
+  }
+  for (const char16_t* program : {u"Word.Application", u"Excel.Application"}) {
+    try {
+      Platform::CreateAutomationObject(program);
+      ADD_FAILURE() << "an office program under Wine";
+    } catch (const Platform::EAutomationError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("\"" + Platform::ToUtf8(program) + "\" cannot be started: ", 0), 0u)
+          << e.what();
+    }
+  }
+}

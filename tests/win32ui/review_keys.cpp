@@ -8,8 +8,13 @@
 //
 //   review_keys SCENARIO HOST.exe PLUGIN.dll SEGMENTS.tsv
 // SCENARIO: cancel (Esc), accept (Ctrl+M, Enter on the message box, Enter
-// for OK), discard (Ctrl+Right, Enter for OK).
+// for OK), discard (Ctrl+Right, Enter for OK), export (Ctrl+E and Ctrl+W with
+// no office program installed: each shows exactly one message box titled
+// with the review's caption, Enter closes it, the review stays open and
+// nothing is left running; the clipboard holds the exported text; then Esc).
+// Exit status 5: the export went otherwise (said on standard error).
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +91,100 @@ void Shot(HWND aWindow, const std::wstring& aName) {
     std::fprintf(stderr, "review_keys: no picture %ls\n", aName.c_str());
 }
 
+struct TBoxes {
+  DWORD Process;
+  std::vector<HWND> Found;
+};
+
+BOOL CALLBACK TakeBox(HWND aWindow, LPARAM aSearch) {
+  auto* s = reinterpret_cast<TBoxes*>(aSearch);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(aWindow, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(aWindow, name, 64);
+  if (pid == s->Process && IsWindowVisible(aWindow) && std::wstring(name) == L"#32770") s->Found.push_back(aWindow);
+  return TRUE;
+}
+
+// The shown message boxes (system dialog windows) of a process.
+std::vector<HWND> MessageBoxes(DWORD aProcess) {
+  TBoxes boxes{aProcess, {}};
+  EnumWindows(&TakeBox, reinterpret_cast<LPARAM>(&boxes));
+  return boxes.Found;
+}
+
+std::wstring Title(HWND aWindow) {
+  wchar_t text[512] = {};
+  GetWindowTextW(aWindow, text, 512);
+  return text;
+}
+
+// Processes started by aParent that still run.
+int Children(DWORD aParent) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (entry.th32ParentProcessID == aParent && entry.th32ProcessID != aParent) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  for (int i = 0; i < 20 && !OpenClipboard(nullptr); ++i) Sleep(50);
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT))
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+      text = p;
+      GlobalUnlock(h);
+    }
+  CloseClipboard();
+  return text;
+}
+
+// One export command whose office program cannot be started: exactly one
+// message box, titled with the review's caption; Enter closes it and the
+// review is open and usable again. Returns false with the reason said.
+bool ExportFails(HWND aReview, DWORD aProcess, WORD aKey, bool aTabbed) {
+  const std::wstring caption = Title(aReview);
+  Press(aKey, true);
+  std::vector<HWND> boxes;
+  for (int i = 0; i < 50 && boxes.empty(); ++i, Sleep(100)) boxes = MessageBoxes(aProcess);
+  Sleep(300);  // a second box would be up by now
+  boxes = MessageBoxes(aProcess);
+  const char key = static_cast<char>(aKey);
+  if (boxes.size() != 1) {
+    std::fprintf(stderr, "review_keys: Ctrl+%c showed %zu message boxes\n", key, boxes.size());
+    return false;
+  }
+  if (Title(boxes[0]) != caption) {
+    std::fprintf(stderr, "review_keys: Ctrl+%c's message is titled \"%ls\", not \"%ls\"\n", key,
+                 Title(boxes[0]).c_str(), caption.c_str());
+    return false;
+  }
+  // The clipboard holds the export's text: one line per word, CR LF ended,
+  // a TAB and the count for the workbook.
+  const std::wstring text = ClipboardText();
+  if (text.size() < 2 || text.substr(text.size() - 2) != L"\r\n" ||
+      (text.find(L'\t') != std::wstring::npos) != aTabbed) {
+    std::fprintf(stderr, "review_keys: after Ctrl+%c the clipboard holds \"%ls\"\n", key, text.c_str());
+    return false;
+  }
+  Press(VK_RETURN);
+  for (int i = 0; i < 30 && !MessageBoxes(aProcess).empty(); ++i) Sleep(100);
+  if (!MessageBoxes(aProcess).empty() || !IsWindowVisible(aReview) || !IsWindowEnabled(aReview)) {
+    std::fprintf(stderr, "review_keys: after Ctrl+%c and Enter the review is not open and usable\n", key);
+    return false;
+  }
+  if (const int left = Children(aProcess)) {
+    std::fprintf(stderr, "review_keys: Ctrl+%c left %d processes running\n", key, left);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -131,6 +230,13 @@ int wmain(int argc, wchar_t** argv) {
     Press(VK_RIGHT, true);
     Sleep(600);
     Press(VK_RETURN);
+  } else if (scenario == L"export") {
+    if (!ExportFails(review, pi.dwProcessId, 'E', true) || !ExportFails(review, pi.dwProcessId, 'W', false)) {
+      Shot(review, scenario + L"-after");
+      TerminateProcess(pi.hProcess, 5);
+      return 5;
+    }
+    Press(VK_ESCAPE);
   } else {
     std::fprintf(stderr, "review_keys: unknown scenario\n");
     TerminateProcess(pi.hProcess, 2);

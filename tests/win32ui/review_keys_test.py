@@ -14,6 +14,10 @@ which is emptied before each scenario:
            alone, the focused first row: the most frequent word (in the
            sample every unknown word occurs once, and ties keep the order of
            the list).
+  export   Ctrl+E, Enter, Ctrl+W, Enter, Esc with no office program
+           installed: each export shows one message box titled with the
+           review's caption and the review stays open (review_keys checks
+           that); the Esc at the end reports nothing.
 
   review_keys_test.py WRAPPER BUILD DRIVER HOST PLUGIN_DIR SEGMENTS WORK_DIR WORD...
 """
@@ -79,6 +83,10 @@ def main():
     reported = {f.lower() for f in findings}
     if len(words) != 1 or words[0].lower() not in reported:
         failures.append(f"discard: the word list holds {words}, not one of the unknown words")
+
+    findings_export, _ = run(args, "export")
+    if findings_export:
+        failures.append(f"export: Esc after the exports reported {len(findings_export)} words")
 
     if failures:
         sys.exit("\n".join(failures))
