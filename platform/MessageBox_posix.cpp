@@ -1,43 +1,10 @@
 // Message boxes: without a UI the message goes to standard error.
-#include "platform/MessageBox.h"
+#include "platform/MessageBoxDefault.h"
 
-#include <cstdio>
-#include <mutex>
+namespace Platform::Detail {
 
-#include "platform/CodePage.h"
-
-namespace Platform {
-
-namespace {
-
-std::mutex GLock;
-TMessageBoxSink GSink;  // empty: the default sink
-
-int DefaultSink(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags) {
-  const std::string line = ToUtf8(aCaption) + ": " + ToUtf8(aText) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  const uint32_t buttons = aFlags & 0xF;
-  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+int DefaultMessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags) {
+  return StandardErrorMessageBox(aText, aCaption, aFlags);
 }
 
-}  // namespace
-
-int MessageBox(const std::u16string& aText, const std::u16string& aCaption, uint32_t aFlags) {
-  TMessageBoxSink sink;
-  {
-    std::lock_guard guard(GLock);
-    sink = GSink;
-  }
-  // Called outside the lock: a sink may show a modal dialog that shows another message.
-  return sink ? sink(aText, aCaption, aFlags) : DefaultSink(aText, aCaption, aFlags);
-}
-
-TMessageBoxSink SetMessageBoxSink(TMessageBoxSink aSink) {
-  std::lock_guard guard(GLock);
-  TMessageBoxSink previous = std::move(GSink);
-  GSink = std::move(aSink);
-  return previous;
-}
-
-}  // namespace Platform
+}  // namespace Platform::Detail
