@@ -23,6 +23,10 @@ TAutomationDispatch& Target(const std::shared_ptr<TAutomationDispatch>& aDispatc
 
 }  // namespace
 
+TAutomationObject TAutomationObject::Get(const std::u16string& aName) const { return Get(aName, {}); }
+TAutomationValue TAutomationObject::Value(const std::u16string& aName) const { return Value(aName, {}); }
+void TAutomationObject::Call(const std::u16string& aName) const { Call(aName, {}); }
+
 TAutomationObject TAutomationObject::Get(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs) const {
   TAutomationValue value = Value(aName, aArgs);
   if (auto* object = std::get_if<TAutomationObject>(&value); object && *object) return *object;

@@ -38,13 +38,18 @@ class TAutomationObject {
   // The rest raise EAutomationError on an empty reference.
   // A property (or a method without side effects) whose value is an object;
   // raises when the value is none.
-  TAutomationObject Get(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs = {}) const;
+  // (The forms without arguments are overloads: a default argument would need
+  // TAutomationValue complete here.)
+  TAutomationObject Get(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs) const;
+  TAutomationObject Get(const std::u16string& aName) const;
   // A property's value, of whatever type.
-  TAutomationValue Value(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs = {}) const;
+  TAutomationValue Value(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs) const;
+  TAutomationValue Value(const std::u16string& aName) const;
   // Assigns a property.
   void Set(const std::u16string& aName, const TAutomationValue& aValue) const;
   // Calls a method; its result, if any, is dropped.
-  void Call(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs = {}) const;
+  void Call(const std::u16string& aName, const std::vector<TAutomationValue>& aArgs) const;
+  void Call(const std::u16string& aName) const;
 
  private:
   std::shared_ptr<TAutomationDispatch> FDispatch;
