@@ -1,5 +1,7 @@
-// The picture groups of the smaller dialogs: progress window, exclusion
-// options frame, About box. Shared by the screens programs of both builds.
+// What the screens programs of both builds share: the folders, the failure
+// count, and the picture groups of the smaller dialogs (progress window,
+// exclusion options frame, About box).
+#include <cstdio>
 #include <string>
 
 #include "ScreenSupport.h"
@@ -9,6 +11,15 @@
 #include "ui/USpellerConfirmOptionsFrame.h"
 
 namespace Screens {
+
+std::string GOutput;
+std::string GBuild;
+int GFailures = 0;
+
+void Fail(const std::string& aWhat) {
+  std::fprintf(stderr, "screens: %s\n", aWhat.c_str());
+  ++GFailures;
+}
 
 void ProgressDialogScreens() {
   TProgressDialog dialog(nullptr);

@@ -23,15 +23,6 @@
 
 namespace Screens {
 
-std::string GOutput;
-std::string GBuild;
-int GFailures = 0;
-
-void Fail(const std::string& aWhat) {
-  std::fprintf(stderr, "screens: %s\n", aWhat.c_str());
-  ++GFailures;
-}
-
 void Settle() {
   for (int i = 0; i < 10; ++i) {
     QApplication::processEvents();

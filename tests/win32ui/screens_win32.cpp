@@ -20,15 +20,6 @@
 
 namespace Screens {
 
-std::string GOutput;
-std::string GBuild;
-int GFailures = 0;
-
-void Fail(const std::string& aWhat) {
-  std::fprintf(stderr, "screens: %s\n", aWhat.c_str());
-  ++GFailures;
-}
-
 void Settle() {
   // Painting and the idle update; a window shown for the first time also
   // needs the display server's round trip, hence the short sleeps.
