@@ -27,6 +27,10 @@
 
 namespace Vesku::Lang {
 
+namespace Detail {
+class TScanContext;
+}
+
 class TVkLWordList;
 class TVkLSpecialWordList;
 
@@ -460,6 +464,10 @@ class TVkLWordList {
   static int32_t MatchSpecialWord(const char16_t* aText, int32_t aPos, const TVkLSpecialWordList& aSpecialWordList,
                                   uint16_t& aType);
   void SplitWord(const char16_t* aSegment, TVkLWord aWord, const char16_t* aClassified, TVkLWordArray& aPieces);
+  // Appends the pieces of the word [aFrom, aTo) when it is made of letters and
+  // break characters that take part in no recognized token; false (and
+  // nothing appended) for any other word.
+  bool SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo, Detail::TScanContext* aContext);
 
   TOptions FOptions;
   TVkLWordArray FWords;

@@ -31,6 +31,10 @@ enum TCharBit : uint16_t {
   // and U+0000; with the Turkish rules also "%", "{" and "$".
   cbRunStop = 1u << 12,
   cbRunStopTurkish = 1u << 13,
+  // A break character that begins, ends or takes part in no recognized token
+  // and no delimiter of more than one code unit: every break character but
+  // ".", ":", "@", "&", "*", "<", ">" and "=" (see SplitPlainRun).
+  cbPlainBreak = 1u << 14,
 };
 
 struct TCharInfo {
@@ -114,6 +118,12 @@ class TScanContext {
 int32_t AccelerationThreshold();
 // For tests: 0 makes every range use the context.
 void SetAccelerationThreshold(int32_t aThreshold);
+
+// Whether words of letters and plain break characters are split directly
+// (TVkLWordList::SplitPlainRun) rather than by the general split. For tests,
+// which compare the two; on by default.
+bool PlainRunSplitting();
+void SetPlainRunSplitting(bool aOn);
 
 // The white-space flags (TVkLWord::TWhiteSpaceFlag) of the range [aFirst, aLast).
 inline uint16_t WhiteSpaceFlags(const char16_t* aFirst, const char16_t* aLast) {

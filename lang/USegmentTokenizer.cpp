@@ -115,7 +115,12 @@ void ReleaseScratch(TScratch* aScratch) {
   if (!GSpare.compare_exchange_strong(expected, aScratch)) delete aScratch;
 }
 
+std::atomic<bool> GPlainRunSplitting{true};
+
 }  // namespace
+
+bool Detail::PlainRunSplitting() { return GPlainRunSplitting.load(std::memory_order_relaxed); }
+void Detail::SetPlainRunSplitting(bool aOn) { GPlainRunSplitting = aOn; }
 
 struct TVkLWordList::TAccelerator {
   TScanContext Context;
@@ -311,6 +316,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   const char16_t* segment = aSegment.c_str();
   TScanContext* ctx = FAccelerator->For(aSegment);
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
+  const bool plainRuns = PlainRunSplitting();
   auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
     TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
@@ -330,45 +336,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
         FWords.push_back(word);
         return;
       }
-      // Letters and one final break character ("kelime," "dosya)"): nothing
-      // is recognized in the whole (a URI with a scheme would need a ":", a
-      // mail address an "@", a web host a "." after "www" and the like, every
-      // other recognizer a non-letter first), so the split cuts the final
-      // character off; an "&" may be an accelerator and takes the long way.
-      const char16_t last = segment[aTo - 1];
-      const char16_t first = segment[aFrom];
-      if (aTo - aFrom >= 2 && HasBit(table, last, cbBreak) && last != u':' && last != u'@' && last != u'&' &&
-          !(last == u'.' && (first == u'w' || first == u'f' || first == u's' || first == u'm'))) {
-        const uint16_t head = ComputeFlagsIn(segment + aFrom, segment + aTo - 1, apostrophes, ctx);
-        if (!(head & kNotLetters)) {
-          word.FLen -= 1;
-          word.FFlags = head;
-          FWords.push_back(word);
-          TVkLWord mark = TVkLWord::Create(this, aTo - 1, 1, TVkLWord::wcWord);
-          SetFlagsIn(mark, segment, ctx);
-          FWords.push_back(mark);
-          return;
-        }
-      }
-      // One leading break character and letters ("(kelime" "'dosya"): when
-      // it begins no sign, nothing is recognized in the whole (the
-      // recognizers that start at a non-letter start at "*", "." or "&"),
-      // no enclosure closes on a letter, and the split cuts the mark off.
-      if (aTo - aFrom >= 2 && HasBit(table, first, cbBreak) && first != u'&' &&
-          std::none_of(SymbolMappings.begin(), SymbolMappings.end(),
-                       [first](const TMapping& aSign) { return aSign.Text[0] == first; })) {
-        const uint16_t rest = ComputeFlagsIn(segment + aFrom + 1, segment + aTo, apostrophes, ctx);
-        if (!(rest & kNotLetters)) {
-          TVkLWord mark = TVkLWord::Create(this, aFrom, 1, TVkLWord::wcWord);
-          SetFlagsIn(mark, segment, ctx);
-          FWords.push_back(mark);
-          word.FPos += 1;
-          word.FLen -= 1;
-          word.FFlags = rest;
-          FWords.push_back(word);
-          return;
-        }
-      }
+      if (plainRuns && SplitPlainRun(segment, aFrom, aTo, ctx)) return;
     }
     AddWord(aSegment, word, -1);
   };
@@ -564,6 +532,61 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 
 // ---------------------------------------------------------------------------
 // Adding and splitting
+
+// Most words that are not plain letters are letters with break characters
+// about them or between them: "kelime," "(dosya)" "-a" "e-posta" "%s" "a/b".
+// When every break character of a word is one that begins, ends or takes
+// part in no recognized token (cbPlainBreak), no step of SplitWord recognizes
+// anything in it, and neither does an enclosure of one-unit delimiters cut
+// otherwise than the break characters do: the split cuts every break
+// character off on its own and leaves each letter part whole. That result is
+// made here in one pass, without classifying each piece again.
+//
+// The last code unit may also be one of the other break characters but "@"
+// and "&": every range that holds it ends with it, and no recognizer ends a
+// token on a lone ":", "*", "<", ">", "=" or "." (the text after a scheme's
+// ":", a mask's "*." or an extension's "." would be missing, and the signs
+// and delimiters of several code units need two of them). The one exception
+// is a host name such as "www." (WebHostIn), so a final "." after a letter
+// part that begins like one is left to SplitWord.
+bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo, TScanContext* aContext) {
+  constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
+                                   TVkLWord::cfSymbol | TVkLWord::cfOther;
+  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
+  const TCharInfo* table = CharTable();
+  const size_t kept = FWords.size();
+  auto pushPart = [&](int32_t aPart, int32_t aEnd) {
+    TVkLWord word = TVkLWord::Create(this, aPart, aEnd - aPart, TVkLWord::wcWord);
+    word.FFlags = ComputeFlagsIn(aSegment + aPart, aSegment + aEnd, apostrophes, aContext);
+    FWords.push_back(word);
+  };
+  int32_t part = aFrom;  // where the current letter part begins
+  for (int32_t i = aFrom; i < aTo; ++i) {
+    const char16_t c = aSegment[i];
+    const TCharInfo& info = table[c];
+    bool plain = true;
+    if (!(info.Bits & cbBreak)) {
+      plain = !(info.Flag & kNotLetters);
+    } else if (!(info.Bits & cbPlainBreak)) {
+      const char16_t partFirst = aSegment[part];
+      plain = i + 1 == aTo && c != u'@' && c != u'&' &&
+              !(c == u'.' && i > part &&
+                (partFirst == u'w' || partFirst == u'f' || partFirst == u's' || partFirst == u'm'));
+    }
+    if (!plain) {
+      FWords.resize(kept);
+      return false;
+    }
+    if (!(info.Bits & cbBreak)) continue;
+    if (i > part) pushPart(part, i);
+    TVkLWord mark = TVkLWord::Create(this, i, 1, TVkLWord::wcWord);
+    SetFlagsIn(mark, aSegment, aContext);
+    FWords.push_back(mark);
+    part = i + 1;
+  }
+  if (aTo > part) pushPart(part, aTo);
+  return true;
+}
 
 int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, int32_t aIndex) {
   const char16_t* segment = aSegment.c_str();

@@ -1,6 +1,7 @@
 // The token record, the character table and the character flags.
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
@@ -30,6 +31,8 @@ std::array<TCharInfo, 0x10000> BuildCharTable() {
     if (Platform::IsWhiteSpace(c)) bits |= cbWhite;
     if (Platform::IsLetterOrDigit(c)) bits |= cbLetterOrDigit;
     if ((bits & (cbPunct | cbSymbol)) && c != u'_' && c != u'\u00B7') bits |= cbBreak;
+    if ((bits & cbBreak) && std::u16string_view(u".:@&*<>=").find(c) == std::u16string_view::npos)
+      bits |= cbPlainBreak;
     if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) bits |= cbAsciiLetter;
     if ((bits & cbWhite) || c == u'<' || c == 0) bits |= cbRunStop | cbRunStopTurkish;
     if (c == u'%' || c == u'{' || c == u'$') bits |= cbRunStopTurkish;

@@ -156,6 +156,46 @@ TEST_P(SegmentDifferentialTest, RepeatedPatternsGiveTheReferenceTokens) {
   }
 }
 
+// Words of letters and break characters are split directly instead of by
+// the general split; both give the same tokens, with and without the Turkish
+// rules (which the reference above does not know). The texts are made of
+// what such words hold, what must send them to the general split (".", ":",
+// "@", "&", "*", "<", ">", "=", "_", digits, a host name's first letters) and
+// the delimiters and signs around them.
+TEST(SegmentPlainRunTest, DirectSplitGivesTheGeneralSplitsTokens) {
+  const TVkLSpecialWordList special = SmallList();
+  const std::u16string alphabet =
+      u"abIi\u0131\u0130\u015F\u00E7wfsm-/\\%()[]{}\"'\u2019`|,!?#$+~\u00AB\u00BB\u2260\u2212"
+      u".:@&*<>=_1\u00B7\u0301 ";
+  const std::u16string pieces[] = {u"www", u"mail", u"ftp", u"smtp", u"webmail", u"kelime", u"(*", u"*)",
+                                   u"/*", u"...", u"==", u"<>", u"&amp;", u"&x", u"Kay&det", u"%s", u"{0}",
+                                   u"C:\\a", u"a.com", u"a:b", u"'da", u"3'te"};
+  // Shapes too rare to be drawn at random: enclosures of two-unit delimiters.
+  const std::u16string fixed[] = {u"(*a*)", u"/*a-b*/", u"((*a*))", u"(*)"};
+  std::mt19937 random(4711);
+  for (int round = 0; round < 40000; ++round) {
+    std::u16string text;
+    if (round < static_cast<int>(std::size(fixed))) text = fixed[round];
+    const int length = text.empty() ? 1 + static_cast<int>(random() % 12) : 0;
+    for (int i = 0; i < length; ++i) {
+      if (random() % 6 == 0) text += pieces[random() % std::size(pieces)];
+      else text += alphabet[random() % alphabet.size()];
+    }
+    L::TOptions options;
+    options.FBits = static_cast<uint8_t>(random() % 16);
+    const TVkLSpecialWordList* list = random() % 3 == 0 ? &special : nullptr;
+    Detail::SetPlainRunSplitting(false);
+    const TVkLWordList general(text, options, list);
+    Detail::SetPlainRunSplitting(true);
+    const TVkLWordList direct(text, options, list);
+    std::string why;
+    ASSERT_TRUE(SegmentReference::SameTokens(direct.Words(), general.Words(), why))
+        << "\"" << Utf8(text) << "\" options " << int(options.FBits) << " list " << (list != nullptr) << ": "
+        << why;
+    ASSERT_TRUE(HoldsInvariants(text, direct));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Thresholds, SegmentDifferentialTest, ::testing::Values(64, 0, 3),
                          [](const auto& info) { return "Threshold" + std::to_string(info.param); });
 
