@@ -344,6 +344,11 @@ class TVkLSpecialWordList {
   // entry equals aText (so BinarySearch fails). True says nothing.
   bool MayBegin(const char16_t* aText) const;
   bool MayEqual(std::u16string_view aText) const;
+  // False only when no entry's LeadingWord is aLeadingWord. An entry that
+  // begins a text and is not followed there by a letter or digit has the
+  // text's leading word as its own, so a text whose leading word fails here
+  // begins no entry at a word boundary.
+  bool MayLead(std::u16string_view aLeadingWord) const;
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TVkLSpecialWord& operator[](int32_t aIndex) const { return *FItems[static_cast<size_t>(aIndex)]; }
@@ -370,6 +375,8 @@ class TVkLSpecialWordList {
   // no entry.
   std::vector<uint64_t> FStartBits;
   std::vector<uint64_t> FFirstUnits;
+  // One bit per hash of every entry's LeadingWord; valid while FFiltered.
+  std::vector<uint64_t> FLeadBits;
   bool FFiltered = false;
   bool FTurkishCase = false;
 };

@@ -68,6 +68,12 @@ uint64_t PackPrefix(const char16_t* aText, ptrdiff_t aLength) {
 // The start filter: a bit index for the first one to four code units of a
 // text (aCount of them), each count hashed apart.
 constexpr uint32_t kStartBits = 1u << 16;
+constexpr uint32_t kLeadBits = 1u << 16;
+inline uint32_t LeadHash(std::u16string_view aWord) {
+  uint64_t key = 0x84222325cbf29ce4ull;
+  for (const char16_t c : aWord) key = (key ^ c) * 0x100000001B3ull;
+  return static_cast<uint32_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & (kLeadBits - 1);
+}
 constexpr int kStartUnits = 4;
 inline uint32_t StartHash(const char16_t* aText, int aCount) {
   uint64_t key = 0;
@@ -288,6 +294,7 @@ void TVkLSpecialWordList::Sort() {
     FPrefixes.push_back(PackPrefix(item->FText.data(), static_cast<ptrdiff_t>(item->FText.size())));
   FStartBits.assign(kStartBits / 64, 0);
   FFirstUnits.assign(0x10000 / 64, 0);
+  FLeadBits.assign(kLeadBits / 64, 0);
   for (const auto& item : FItems) {
     if (item->FText.empty()) continue;
     const auto count = static_cast<int>(std::min<size_t>(item->FText.size(), kStartUnits));
@@ -295,6 +302,8 @@ void TVkLSpecialWordList::Sort() {
     FStartBits[bit >> 6] |= uint64_t{1} << (bit & 63);
     const char16_t first = item->FText[0];
     FFirstUnits[first >> 6] |= uint64_t{1} << (first & 63);
+    const uint32_t lead = LeadHash(item->LeadingWord());
+    FLeadBits[lead >> 6] |= uint64_t{1} << (lead & 63);
   }
   FFiltered = true;
 }
@@ -318,11 +327,16 @@ bool TVkLSpecialWordList::MayEqual(std::u16string_view aText) const {
                  StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), kStartUnits))));
 }
 
+bool TVkLSpecialWordList::MayLead(std::u16string_view aLeadingWord) const {
+  return !FFiltered || TestBit(FLeadBits, LeadHash(aLeadingWord));
+}
+
 void TVkLSpecialWordList::Clear() {
   FItems.clear();
   FPrefixes.clear();
   FStartBits.clear();
   FFirstUnits.clear();
+  FLeadBits.clear();
   FFiltered = false;
 }
 

@@ -515,6 +515,10 @@ bool TVkLWordList::MatchSpecialRun(const std::u16string& aSegment, const char16_
 
 int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
                                        const TVkLSpecialWordList& aSpecialWordList, uint16_t& aType) {
+  const TCharInfo* table = CharTable();
+  int32_t lead = aPos;
+  while (HasBit(table, aText[lead], cbLetterOrDigit)) ++lead;
+  if (!aSpecialWordList.MayLead(std::u16string_view(aText + aPos, static_cast<size_t>(lead - aPos)))) return -1;
   int32_t index = 0;
   if (!aSpecialWordList.Find(aText + aPos, index)) return -1;
   // A listed word never cuts into a host name.
@@ -525,7 +529,7 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
   if (r == aPos) return -1;
   // The match must end at a word boundary, and not inside an address.
   const char16_t next = aText[r];
-  if (HasBit(CharTable(), next, cbLetterOrDigit) || next == u'@' || StartsWithAt(aText, r, u"://")) return -1;
+  if (HasBit(table, next, cbLetterOrDigit) || next == u'@' || StartsWithAt(aText, r, u"://")) return -1;
   aType = word.FType;
   return r;
 }

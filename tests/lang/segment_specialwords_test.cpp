@@ -6,6 +6,7 @@
 
 #include "lang/USegment.h"
 #include "platform/Files.h"
+#include "platform/Unicode.h"
 #include "segment_support.h"
 #include "support/Scratch.h"
 
@@ -289,7 +290,16 @@ TEST(SegmentSpecialFindTest, QuickTestsAgreeWithTheUnindexedSearch) {
     if (!indexed.MayEqual(key)) {
       EXPECT_FALSE(plain.BinarySearch(key, b));
     }
+    // A key whose leading word leads no entry begins no entry at a word boundary.
+    if (!indexed.MayLead(TVkLSpecialWord(key, 0, 0, 0).LeadingWord())) {
+      const std::u16string found = Found(plain, key);
+      EXPECT_TRUE(found == u"-" || (found.size() < key.size() && Platform::IsLetterOrDigit(key[found.size()])));
+    }
   }
+  EXPECT_TRUE(indexed.MayLead(u"New"));
+  EXPECT_TRUE(indexed.MayLead(u"10"));
+  EXPECT_FALSE(indexed.MayLead(u"Ne"));
+  EXPECT_FALSE(indexed.MayLead(u"York"));
   // Most keys that begin no entry are answered without a search.
   EXPECT_FALSE(indexed.MayBegin(u"zzz"));
   EXPECT_FALSE(indexed.MayEqual(u"Zq"));
