@@ -348,7 +348,19 @@ class TVkLSpecialWordList {
   // begins a text and is not followed there by a letter or digit has the
   // text's leading word as its own, so a text whose leading word fails here
   // begins no entry at a word boundary.
-  bool MayLead(std::u16string_view aLeadingWord) const;
+  bool MayLead(std::u16string_view aLeadingWord) const {
+    if (!FFiltered) return true;
+    const uint32_t bit = LeadHash(aLeadingWord);
+    return (FLeadBits[bit >> 6] >> (bit & 63)) & 1u;
+  }
+  // The bit of a leading word in FLeadBits: by its length, its first two and
+  // its last code unit, which tell most words apart in constant time.
+  static uint32_t LeadHash(std::u16string_view aWord) {
+    if (aWord.empty()) return 0;
+    const uint64_t key = static_cast<uint64_t>(aWord.size()) << 48 | static_cast<uint64_t>(aWord[0]) << 32 |
+                         static_cast<uint64_t>(aWord[aWord.size() > 1 ? 1 : 0]) << 16 | aWord.back();
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 48);
+  }
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   const TVkLSpecialWord& operator[](int32_t aIndex) const { return *FItems[static_cast<size_t>(aIndex)]; }
@@ -375,7 +387,7 @@ class TVkLSpecialWordList {
   // no entry.
   std::vector<uint64_t> FStartBits;
   std::vector<uint64_t> FFirstUnits;
-  // One bit per hash of every entry's LeadingWord; valid while FFiltered.
+  // One bit per LeadHash of every entry's LeadingWord (1 << 16 bits); valid while FFiltered.
   std::vector<uint64_t> FLeadBits;
   bool FFiltered = false;
   bool FTurkishCase = false;

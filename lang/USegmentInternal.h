@@ -115,7 +115,8 @@ class TScanContext {
 
 // Ranges longer than this use the context (when one is given); shorter ones
 // are scanned directly, which is faster for the ordinary short words.
-int32_t AccelerationThreshold();
+extern int32_t GAccelerationThreshold;
+inline int32_t AccelerationThreshold() { return GAccelerationThreshold; }
 // For tests: 0 makes every range use the context.
 void SetAccelerationThreshold(int32_t aThreshold);
 
@@ -151,5 +152,9 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
 // aClassified (when given) receives the end that Classify reported.
 void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContext,
                 const char16_t** aClassified = nullptr);
+// SetFlagsIn for a word of the one break character aUnit that is neither "&"
+// nor "_" (what SplitPlainRun cuts off): its class and flags without a
+// classification of the whole.
+void SetBreakFlags(TVkLWord& aWord, char16_t aUnit);
 
 }  // namespace Vesku::Lang::Detail

@@ -135,7 +135,6 @@ inline bool BeginsWith(const char16_t* p, const char16_t* aLast, std::u16string_
   return true;
 }
 
-int32_t GThreshold = 64;
 
 // ---------------------------------------------------------------------------
 // Recognizers with an optional context
@@ -487,8 +486,8 @@ const char16_t* SkipEntityReference(const char16_t* p) {
 
 namespace Detail {
 
-int32_t AccelerationThreshold() { return GThreshold; }
-void SetAccelerationThreshold(int32_t aThreshold) { GThreshold = std::max(aThreshold, 0); }
+int32_t GAccelerationThreshold = 64;
+void SetAccelerationThreshold(int32_t aThreshold) { GAccelerationThreshold = std::max(aThreshold, 0); }
 
 namespace {
 
@@ -642,7 +641,7 @@ const char16_t* ClassifyIn(const char16_t* aFirst, const char16_t* aLast, TVkLWo
                            uint16_t& aFlags, bool aApostrophesJoined, TScanContext* aContext,
                            uint16_t* aCharFlags, bool aTurkishRules) {
   TScanContext* ctx =
-      aContext && aLast - aFirst > GThreshold && aContext->Covers(aFirst, aLast) ? aContext : nullptr;
+      aContext && aLast - aFirst > GAccelerationThreshold && aContext->Covers(aFirst, aLast) ? aContext : nullptr;
   const uint16_t flags = ComputeFlagsIn(aFirst, aLast, aApostrophesJoined, ctx);
   aFlags = flags;
   if (aCharFlags) *aCharFlags = flags;
@@ -792,6 +791,21 @@ void SetFlagsIn(TVkLWord& aWord, const char16_t* aSegment, TScanContext* aContex
     }
     default:
       break;
+  }
+}
+
+void SetBreakFlags(TVkLWord& aWord, char16_t aUnit) {
+  // As ClassifyIn on one code unit: its flag, or the sign it makes alone. The
+  // accelerator rule of SetFlagsIn needs an "&" or "_".
+  aWord.FClass = TVkLWord::wcWord;
+  aWord.FFlags = CharTable()[aUnit].Flag;
+  if (aWord.FFlags & (TVkLWord::cfPunctuation | TVkLWord::cfSymbol)) {
+    TWordClass cls = TVkLWord::wcWord;
+    uint16_t kind = 0;
+    if (SymbolIn(&aUnit, &aUnit + 1, cls, kind) != &aUnit) {
+      aWord.FClass = cls;
+      aWord.FFlags = kind;
+    }
   }
 }
 

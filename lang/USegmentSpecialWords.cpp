@@ -69,11 +69,6 @@ uint64_t PackPrefix(const char16_t* aText, ptrdiff_t aLength) {
 // text (aCount of them), each count hashed apart.
 constexpr uint32_t kStartBits = 1u << 16;
 constexpr uint32_t kLeadBits = 1u << 16;
-inline uint32_t LeadHash(std::u16string_view aWord) {
-  uint64_t key = 0x84222325cbf29ce4ull;
-  for (const char16_t c : aWord) key = (key ^ c) * 0x100000001B3ull;
-  return static_cast<uint32_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 32) & (kLeadBits - 1);
-}
 constexpr int kStartUnits = 4;
 inline uint32_t StartHash(const char16_t* aText, int aCount) {
   uint64_t key = 0;
@@ -325,10 +320,6 @@ bool TVkLSpecialWordList::MayEqual(std::u16string_view aText) const {
   if (aText.empty() || !TestBit(FFirstUnits, aText[0])) return false;
   return TestBit(FStartBits,
                  StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), kStartUnits))));
-}
-
-bool TVkLSpecialWordList::MayLead(std::u16string_view aLeadingWord) const {
-  return !FFiltered || TestBit(FLeadBits, LeadHash(aLeadingWord));
 }
 
 void TVkLSpecialWordList::Clear() {

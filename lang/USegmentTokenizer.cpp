@@ -13,9 +13,14 @@
 // join tokens with one pass from the end instead of deleting from the middle
 // of the array.
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
@@ -61,19 +66,53 @@ int32_t PathAt(const char16_t* aText, int32_t aPos, int32_t aLength, int32_t& aS
   return end > aStart ? std::min(end, aLength) : aPos;
 }
 
-// The index of the first aUnit in aText[aFrom, aSize), or aSize. Reads four
-// code units at a time while none of them can be aUnit.
+// The index of the first aUnit in aText[aFrom, aSize), or aSize. Reads
+// eight code units at a time with SSE2, else four, while none of them can be aUnit.
 size_t FindUnit(const char16_t* aText, size_t aFrom, size_t aSize, char16_t aUnit) {
+  size_t i = aFrom;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(aUnit));
+  for (; i + 8 <= aSize; i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aText + i));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)));
+    if (mask) return i + static_cast<size_t>(std::countr_zero(mask) / 2);
+  }
+#else
   constexpr uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
   const uint64_t pattern = kOnes * aUnit;
-  size_t i = aFrom;
   for (; i + 4 <= aSize; i += 4) {
     uint64_t block;
     std::memcpy(&block, aText + i, sizeof block);
     block ^= pattern;  // a lane that held aUnit is now zero
     if ((block - kOnes) & ~block & kHighs) break;
   }
+#endif
   while (i < aSize && aText[i] != aUnit) ++i;
+  return i;
+}
+
+// The length of aText up to its first U+0000 (or aSize), and whether a
+// backslash comes before it: one pass for what FindUnit would need two.
+size_t MeasureText(const char16_t* aText, size_t aSize, bool& aBackslash) {
+  size_t i = 0;
+  bool backslash = false;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i slash = _mm_set1_epi16(static_cast<short>(u'\\'));
+  for (; i + 8 <= aSize; i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aText + i));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero)));
+    const auto slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, slash)));
+    if (ends) {
+      const unsigned before = (ends & (0u - ends)) - 1;  // the lanes before the first U+0000
+      aBackslash = backslash || (slashes & before) != 0;
+      return i + static_cast<size_t>(std::countr_zero(ends) / 2);
+    }
+    backslash = backslash || slashes != 0;
+  }
+#endif
+  for (; i < aSize && aText[i] != 0; ++i) backslash = backslash || aText[i] == u'\\';
+  aBackslash = backslash;
   return i;
 }
 
@@ -280,7 +319,8 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   FWords.clear();
   TAccelerator& acc = *FAccelerator;
   const char16_t* segment = aSegment.c_str();
-  const size_t length = FindUnit(segment, 0, aSegment.size(), u'\0');
+  bool backslashes = false;
+  const size_t length = MeasureText(segment, aSegment.size(), backslashes);
   const bool cut = length > static_cast<size_t>(kMaxLength);
   const auto n = static_cast<int32_t>(std::min(length, static_cast<size_t>(kMaxLength)));
 
@@ -295,7 +335,7 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   const char16_t* text = segment;
   const TScratchLease scratch(acc.Scratch);
   std::u16string& clean = (*scratch).Clean;
-  if (CleanRTFEscapedChars(segment, n, aOptions, clean)) {
+  if (backslashes && CleanRTFEscapedChars(segment, n, aOptions, clean)) {
     text = clean.c_str();
   } else if (cut) {
     clean.assign(segment, static_cast<size_t>(n));
@@ -584,7 +624,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     if (!(info.Bits & cbBreak)) continue;
     if (i > part) pushPart(part, i);
     TVkLWord mark = TVkLWord::Create(this, i, 1, TVkLWord::wcWord);
-    SetFlagsIn(mark, aSegment, aContext);
+    SetBreakFlags(mark, c);
     FWords.push_back(mark);
     part = i + 1;
   }
