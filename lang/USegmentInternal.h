@@ -141,6 +141,17 @@ inline uint16_t WhiteSpaceFlags(const char16_t* aFirst, const char16_t* aLast) {
   return flags;
 }
 
+// ComputeFlags of a range from one pass over it: the flag of its first code
+// unit, the OR of the flags of the others (where a capital counts as
+// cfUpper) and the AND of the class bits of all. Without the apostrophe rule.
+inline uint16_t ComposeFlags(uint16_t aHeadFlag, uint16_t aRestFlags, uint16_t aAllBits) {
+  auto flags = static_cast<uint16_t>(aHeadFlag | (aRestFlags & ~TVkLWord::cfCapitalized));
+  if (aRestFlags & TVkLWord::cfCapitalized) flags |= TVkLWord::cfUpper;
+  // Hexadecimal: every code unit a hexadecimal digit, not every one a digit.
+  if ((aAllBits & cbHex) && !(aAllBits & cbDigit)) flags |= TVkLWord::cfHexa | TVkLWord::cfXDigit;
+  return flags;
+}
+
 // The recognizers and the flag computations, with an optional context (null:
 // scan directly). Same contracts as the public functions.
 uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined,

@@ -357,6 +357,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   TScanContext* ctx = FAccelerator->For(aSegment);
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   const bool plainRuns = PlainRunSplitting();
+  const bool specialWords = aSpecialWordList && aSpecialWordList->Count() > 0;
+  constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
+                                   TVkLWord::cfSymbol | TVkLWord::cfOther;
   auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
     TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
@@ -368,8 +371,6 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
       return;
     }
     if (aClass == TVkLWord::wcWord && aTo > aFrom) {
-      constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
-                                       TVkLWord::cfSymbol | TVkLWord::cfOther;
       const uint16_t flags = ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
       if (!(flags & kNotLetters)) {
         word.FFlags = flags;
@@ -416,9 +417,32 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
             break;
           }
         }
-        // Ordinary characters only move on.
+        // Ordinary characters only move on. A run read from its start also
+        // gathers its flags on the way; when it is a word of letters that
+        // ends at white space or at the end and begins no special word, it is
+        // made here, as emit and MatchSpecialRun would make it.
         {
           const uint16_t stop = turkish ? cbRunStopTurkish : cbRunStop;
+          if (p == begin && !(table[aText[p]].Bits & stop)) {
+            const TCharInfo head = table[aText[p]];
+            uint16_t rest = 0, all = head.Bits;
+            for (++p; !(table[aText[p]].Bits & stop); ++p) {
+              const TCharInfo info = table[aText[p]];
+              rest |= info.Flag;
+              all &= info.Bits;
+            }
+            const uint16_t flags = ComposeFlags(head.Flag, rest, all);
+            if ((aText[p] == 0 || HasBit(table, aText[p], cbWhite)) && (head.Bits & cbLetter) &&
+                (all & cbLetterOrDigit) && !(flags & kNotLetters) &&
+                !(specialWords && aSpecialWordList->MayLead(std::u16string_view(aText + begin, static_cast<size_t>(p - begin))))) {
+              TVkLWord word = TVkLWord::Create(this, begin, p - begin, TVkLWord::wcWord);
+              word.FFlags = flags;
+              FWords.push_back(word);
+              begin = p;
+              state = TScanState::ssWhiteSpace;
+              break;
+            }
+          }
           while (!(table[aText[p]].Bits & stop)) ++p;
         }
         if (aText[p] == 0) break;

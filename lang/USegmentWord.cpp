@@ -75,10 +75,7 @@ uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApo
     rest |= info.Flag;
     all &= info.Bits;
   }
-  uint16_t flags = static_cast<uint16_t>(head.Flag | (rest & ~TVkLWord::cfCapitalized));
-  if (rest & TVkLWord::cfCapitalized) flags |= TVkLWord::cfUpper;
-  // Hexadecimal: every code unit a hexadecimal digit, not every one a digit.
-  if ((all & cbHex) && !(all & cbDigit)) flags |= TVkLWord::cfHexa | TVkLWord::cfXDigit;
+  uint16_t flags = ComposeFlags(head.Flag, rest, all);
   if (aApostrophesJoined && aLast - aFirst > 2 && (aFirst[1] == u'\'' || aFirst[1] == u'\u2019')) {
     bool lower = false;
     for (const char16_t* p = aFirst + 2; p < aLast && !lower; ++p) lower = (table[*p].Bits & cbLower) != 0;
