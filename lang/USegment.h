@@ -343,7 +343,11 @@ class TVkLSpecialWordList {
   // begins the null-terminated text aText (so Find fails), resp. when no
   // entry equals aText (so BinarySearch fails). True says nothing.
   bool MayBegin(const char16_t* aText) const;
-  bool MayEqual(std::u16string_view aText) const;
+  bool MayEqual(std::u16string_view aText) const {
+    if (!FFiltered) return true;
+    const uint32_t bit = LeadHash(aText);
+    return (FEqualBits[bit >> 6] >> (bit & 63)) & 1u;
+  }
   // False only when no entry's LeadingWord is aLeadingWord. An entry that
   // begins a text and is not followed there by a letter or digit has the
   // text's leading word as its own, so a text whose leading word fails here
@@ -353,8 +357,8 @@ class TVkLSpecialWordList {
     const uint32_t bit = LeadHash(aLeadingWord);
     return (FLeadBits[bit >> 6] >> (bit & 63)) & 1u;
   }
-  // The bit of a leading word in FLeadBits: by its length, its first two and
-  // its last code unit, which tell most words apart in constant time.
+  // The bit of a text in FLeadBits and FEqualBits: by its length, its first
+  // two and its last code unit, which tell most words apart in constant time.
   static uint32_t LeadHash(std::u16string_view aWord) {
     if (aWord.empty()) return 0;
     const uint64_t key = static_cast<uint64_t>(aWord.size()) << 48 | static_cast<uint64_t>(aWord[0]) << 32 |
@@ -387,8 +391,10 @@ class TVkLSpecialWordList {
   // no entry.
   std::vector<uint64_t> FStartBits;
   std::vector<uint64_t> FFirstUnits;
-  // One bit per LeadHash of every entry's LeadingWord (1 << 16 bits); valid while FFiltered.
+  // One bit per LeadHash of every entry's LeadingWord, and of every entry's
+  // text (1 << 16 bits each); valid while FFiltered.
   std::vector<uint64_t> FLeadBits;
+  std::vector<uint64_t> FEqualBits;
   bool FFiltered = false;
   bool FTurkishCase = false;
 };

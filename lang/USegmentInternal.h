@@ -126,18 +126,20 @@ void SetAccelerationThreshold(int32_t aThreshold);
 bool PlainRunSplitting();
 void SetPlainRunSplitting(bool aOn);
 
-// The white-space flags (TVkLWord::TWhiteSpaceFlag) of the range [aFirst, aLast).
+// The white-space flag (TVkLWord::TWhiteSpaceFlag) of one code unit, and
+// the flags of the range [aFirst, aLast).
+inline uint16_t WhiteSpaceFlag(char16_t c) {
+  switch (c) {
+    case u'\t': return TVkLWord::wfTab;
+    case u'\n':
+    case u'\r': return TVkLWord::wfNewLine;
+    case u' ': return TVkLWord::wfSpace;
+    default: return TVkLWord::wfOther;
+  }
+}
 inline uint16_t WhiteSpaceFlags(const char16_t* aFirst, const char16_t* aLast) {
   uint16_t flags = 0;
-  for (const char16_t* p = aFirst; p < aLast && flags != 0x0F; ++p) {
-    switch (*p) {
-      case u'\t': flags |= TVkLWord::wfTab; break;
-      case u'\n':
-      case u'\r': flags |= TVkLWord::wfNewLine; break;
-      case u' ': flags |= TVkLWord::wfSpace; break;
-      default: flags |= TVkLWord::wfOther; break;
-    }
-  }
+  for (const char16_t* p = aFirst; p < aLast && flags != 0x0F; ++p) flags |= WhiteSpaceFlag(*p);
   return flags;
 }
 

@@ -290,6 +290,7 @@ void TVkLSpecialWordList::Sort() {
   FStartBits.assign(kStartBits / 64, 0);
   FFirstUnits.assign(0x10000 / 64, 0);
   FLeadBits.assign(kLeadBits / 64, 0);
+  FEqualBits.assign(kLeadBits / 64, 0);
   for (const auto& item : FItems) {
     if (item->FText.empty()) continue;
     const auto count = static_cast<int>(std::min<size_t>(item->FText.size(), kStartUnits));
@@ -299,6 +300,8 @@ void TVkLSpecialWordList::Sort() {
     FFirstUnits[first >> 6] |= uint64_t{1} << (first & 63);
     const uint32_t lead = LeadHash(item->LeadingWord());
     FLeadBits[lead >> 6] |= uint64_t{1} << (lead & 63);
+    const uint32_t equal = LeadHash(item->FText);
+    FEqualBits[equal >> 6] |= uint64_t{1} << (equal & 63);
   }
   FFiltered = true;
 }
@@ -315,19 +318,13 @@ bool TVkLSpecialWordList::MayBegin(const char16_t* aText) const {
   return false;
 }
 
-bool TVkLSpecialWordList::MayEqual(std::u16string_view aText) const {
-  if (!FFiltered) return true;
-  if (aText.empty() || !TestBit(FFirstUnits, aText[0])) return false;
-  return TestBit(FStartBits,
-                 StartHash(aText.data(), static_cast<int>(std::min<size_t>(aText.size(), kStartUnits))));
-}
-
 void TVkLSpecialWordList::Clear() {
   FItems.clear();
   FPrefixes.clear();
   FStartBits.clear();
   FFirstUnits.clear();
   FLeadBits.clear();
+  FEqualBits.clear();
   FFiltered = false;
 }
 

@@ -395,15 +395,21 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   int32_t p = 0, begin = 0;
   while (aText[p] != 0) {
     switch (state) {
-      case TScanState::ssWhiteSpace:
-        while (white(p)) ++p;
+      case TScanState::ssWhiteSpace: {
+        // The flags of the segment's own code units: a blanked escape is
+        // white space to the scanner and "other" white space in the token.
+        uint16_t flags = 0;
+        for (; white(p); ++p) flags |= WhiteSpaceFlag(segment[p]);
         if (aText[p] == 0) break;
         if (p > begin) {
-          emit(begin, p, TVkLWord::wcWhiteSpace);
+          TVkLWord word = TVkLWord::Create(this, begin, p - begin, TVkLWord::wcWhiteSpace);
+          word.FFlags = flags;
+          FWords.push_back(word);
           begin = p;
         }
         state = TScanState::ssWordRun;
         break;
+      }
 
       case TScanState::ssWordRun: {
         if (turkish && p == begin) {
@@ -426,11 +432,12 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           if (p == begin && !(table[aText[p]].Bits & stop)) {
             const TCharInfo head = table[aText[p]];
             uint16_t rest = 0, all = head.Bits;
-            for (++p; !(table[aText[p]].Bits & stop); ++p) {
-              const TCharInfo info = table[aText[p]];
+            const char16_t* at = aText + p + 1;
+            for (TCharInfo info = table[*at]; !(info.Bits & stop); info = table[*++at]) {
               rest |= info.Flag;
               all &= info.Bits;
             }
+            p = static_cast<int32_t>(at - aText);
             const uint16_t flags = ComposeFlags(head.Flag, rest, all);
             if ((aText[p] == 0 || HasBit(table, aText[p], cbWhite)) && (head.Bits & cbLetter) &&
                 (all & cbLetterOrDigit) && !(flags & kNotLetters) &&
