@@ -154,6 +154,17 @@ inline uint16_t ComposeFlags(uint16_t aHeadFlag, uint16_t aRestFlags, uint16_t a
   return flags;
 }
 
+// The apostrophe rule of ComputeFlags with joined apostrophes: cfUpperApostrophed
+// for a range of more than two code units whose second is an apostrophe and
+// that has no lower-case letter after it (D'ARTAGNAN), else 0.
+inline uint16_t ApostropheFlags(const char16_t* aFirst, const char16_t* aLast) {
+  if (aLast - aFirst <= 2 || (aFirst[1] != u'\'' && aFirst[1] != u'\u2019')) return 0;
+  const TCharInfo* table = CharTable();
+  for (const char16_t* p = aFirst + 2; p < aLast; ++p)
+    if (table[*p].Bits & cbLower) return 0;
+  return TVkLWord::cfUpperApostrophed;
+}
+
 // The recognizers and the flag computations, with an optional context (null:
 // scan directly). Same contracts as the public functions.
 uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApostrophesJoined,

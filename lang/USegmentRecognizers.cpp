@@ -799,6 +799,21 @@ void SetBreakFlags(TVkLWord& aWord, char16_t aUnit) {
   // accelerator rule of SetFlagsIn needs an "&" or "_".
   aWord.FClass = TVkLWord::wcWord;
   aWord.FFlags = CharTable()[aUnit].Flag;
+  if (aUnit < 128) {
+    // The first sign of one code unit in list order, by code unit, plus one.
+    static const std::array<uint16_t, 128> signs = [] {
+      std::array<uint16_t, 128> table{};
+      for (const TMapping& mapping : SymbolMappings)
+        if (mapping.Text.size() == 1 && mapping.Text[0] < 128 && table[mapping.Text[0]] == 0)
+          table[mapping.Text[0]] = static_cast<uint16_t>(mapping.Value + 1);
+      return table;
+    }();
+    if (signs[aUnit] != 0) {
+      aWord.FClass = TVkLWord::wcSymbol;
+      aWord.FFlags = static_cast<uint16_t>(signs[aUnit] - 1);
+    }
+    return;
+  }
   if (aWord.FFlags & (TVkLWord::cfPunctuation | TVkLWord::cfSymbol)) {
     TWordClass cls = TVkLWord::wcWord;
     uint16_t kind = 0;

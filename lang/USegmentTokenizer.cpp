@@ -361,6 +361,12 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
                                    TVkLWord::cfSymbol | TVkLWord::cfOther;
   auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
+  // The flags of the run the scanner read last from its start, when emit is
+  // asked for that run.
+  struct {
+    int32_t From = -1, To = -1;
+    uint16_t Flags = 0;
+  } known;
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
     TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
     // The common tokens directly, as AddWord would make them: white space,
@@ -371,7 +377,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
       return;
     }
     if (aClass == TVkLWord::wcWord && aTo > aFrom) {
-      const uint16_t flags = ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
+      const uint16_t flags = aFrom == known.From && aTo == known.To
+                                 ? known.Flags
+                                 : ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
       if (!(flags & kNotLetters)) {
         word.FFlags = flags;
         FWords.push_back(word);
@@ -438,7 +446,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
               all &= info.Bits;
             }
             p = static_cast<int32_t>(at - aText);
-            const uint16_t flags = ComposeFlags(head.Flag, rest, all);
+            uint16_t flags = ComposeFlags(head.Flag, rest, all);
+            if (apostrophes) flags |= ApostropheFlags(aText + begin, aText + p);
+            known = {begin, p, flags};
             if ((aText[p] == 0 || HasBit(table, aText[p], cbWhite)) && (head.Bits & cbLetter) &&
                 (all & cbLetterOrDigit) && !(flags & kNotLetters) &&
                 !(specialWords && aSpecialWordList->MayLead(std::u16string_view(aText + begin, static_cast<size_t>(p - begin))))) {
@@ -826,7 +836,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
     if (w.FClass == TVkLWord::wcWord) {
       if (w.FFlags == TVkLWord::cfPunctuation) {
         w.FClass = TVkLWord::wcPunctuation;
-        SetFlagsIn(w, segment, ctx);
+        w.FFlags = 0;  // what SetFlagsIn gives punctuation
       } else if (w.FFlags == TVkLWord::cfSymbol) {
         w.FClass = TVkLWord::wcSymbol;
         SetFlagsIn(w, segment, ctx);

@@ -76,11 +76,7 @@ uint16_t ComputeFlagsIn(const char16_t* aFirst, const char16_t* aLast, bool aApo
     all &= info.Bits;
   }
   uint16_t flags = ComposeFlags(head.Flag, rest, all);
-  if (aApostrophesJoined && aLast - aFirst > 2 && (aFirst[1] == u'\'' || aFirst[1] == u'\u2019')) {
-    bool lower = false;
-    for (const char16_t* p = aFirst + 2; p < aLast && !lower; ++p) lower = (table[*p].Bits & cbLower) != 0;
-    if (!lower) flags |= TVkLWord::cfUpperApostrophed;
-  }
+  if (aApostrophesJoined) flags |= ApostropheFlags(aFirst, aLast);
   return flags;
 }
 
