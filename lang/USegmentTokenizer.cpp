@@ -129,7 +129,6 @@ struct TScratch {
   std::u16string Clean;                              // the working copy, when one is needed
   std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
   TVkLWordArray Pieces;
-  TVkLWordArray Reversed;
 };
 
 std::atomic<TScratch*> GSpare{nullptr};
@@ -148,7 +147,6 @@ void ReleaseScratch(TScratch* aScratch) {
   constexpr size_t kKeep = 1 << 16;
   if (aScratch->Clean.capacity() > kKeep) std::u16string().swap(aScratch->Clean);
   if (aScratch->Pieces.capacity() > kKeep) TVkLWordArray().swap(aScratch->Pieces);
-  if (aScratch->Reversed.capacity() > kKeep) TVkLWordArray().swap(aScratch->Reversed);
   if (aScratch->Pending.capacity() > kKeep) decltype(aScratch->Pending)().swap(aScratch->Pending);
   TScratch* expected = nullptr;
   if (!GSpare.compare_exchange_strong(expected, aScratch)) delete aScratch;
@@ -849,25 +847,23 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   }
 
   // Rules 3 and 5 work from the end and join token i with the tokens after
-  // it. The tokens after i, already final, are kept reversed in `done`, so
-  // done.back() is token i+1 and joining pops from it.
-  const TScratchLease scratch(FAccelerator->Scratch);
-  TVkLWordArray& done = (*scratch).Reversed;
+  // it, in place: the tokens after i, already final, are FWords[done, end),
+  // so FWords[done] is token i+1; joining drops it (++done) and the joined
+  // token is written just before them (--done, never below i). The first
+  // `done` tokens, all read by then, are removed at the end.
+  size_t done = 0;
   auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
-    const auto index = static_cast<std::ptrdiff_t>(done.size()) - k;
-    return index >= 0 ? &done[static_cast<size_t>(index)] : nullptr;
+    const size_t index = done + static_cast<size_t>(k) - 1;
+    return index < FWords.size() ? &FWords[index] : nullptr;
   };
   auto skippable = [&](int32_t k) {
     const TVkLWord* w = after(k);
     return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
   };
-  auto startJoins = [&]() {
-    done.clear();
-    done.reserve(FWords.size());
-    const auto count = static_cast<int32_t>(FWords.size());
-    for (int32_t k = count - 1; k >= count - 2 && k >= 0; --k) done.push_back(FWords[static_cast<size_t>(k)]);
-  };
-  auto finishJoins = [&]() { FWords.assign(done.rbegin(), done.rend()); };
+  auto startJoins = [&]() { done = FWords.size() - std::min<size_t>(FWords.size(), 2); };
+  auto drop = [&]() { ++done; };
+  auto keep = [&](const TVkLWord& aWord) { FWords[--done] = aWord; };
+  auto finishJoins = [&]() { FWords.erase(FWords.begin(), FWords.begin() + static_cast<std::ptrdiff_t>(done)); };
 
   // 3. Short lower-case words take their full stop as an abbreviation when
   //    what follows shows that the sentence goes on.
@@ -907,10 +903,10 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
           t.FLen += 1;
           SetFlagsIn(t, segment, ctx);
           t.FFlags |= TVkLWord::cfAbbreviation;
-          done.pop_back();
+          drop();
         }
       }
-      done.push_back(t);
+      keep(t);
     }
     finishJoins();
   }
@@ -947,10 +943,10 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
         t.FLen = next->FPos + next->FLen - t.FPos;
         SetFlagsIn(t, segment, ctx);
         if (upper) t.FFlags |= TVkLWord::cfUpperApostrophed;
-        done.pop_back();
-        done.pop_back();
+        drop();
+        drop();
       }
-      done.push_back(t);
+      keep(t);
     }
     finishJoins();
   }
