@@ -829,7 +829,8 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   //    word followed by a full stop that is not the last token, and any
   //    full stop (rule 3 only ever removes full stops).
   bool candidates = false, stops = false;
-  for (size_t j = 0; j < FWords.size(); ++j) {
+  const size_t tokens = FWords.size();  // what rules 2 and 4 keep
+  for (size_t j = 0; j < tokens; ++j) {
     TVkLWord& w = FWords[j];
     if (w.FClass == TVkLWord::wcWord) {
       if (w.FFlags == TVkLWord::cfPunctuation) {
@@ -842,7 +843,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
     }
     if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) {
       stops = true;
-      if (j >= 1 && j + 1 < FWords.size() && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
+      if (j >= 1 && j + 1 < tokens && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
     }
   }
 
@@ -851,16 +852,19 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   // so FWords[done] is token i+1; joining drops it (++done) and the joined
   // token is written just before them (--done, never below i). The first
   // `done` tokens, all read by then, are removed at the end.
-  size_t done = 0;
+  size_t done = 0, size = 0;  // size: FWords.size() while joining
   auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
     const size_t index = done + static_cast<size_t>(k) - 1;
-    return index < FWords.size() ? &FWords[index] : nullptr;
+    return index < size ? &FWords[index] : nullptr;
   };
   auto skippable = [&](int32_t k) {
     const TVkLWord* w = after(k);
     return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
   };
-  auto startJoins = [&]() { done = FWords.size() - std::min<size_t>(FWords.size(), 2); };
+  auto startJoins = [&]() {
+    size = FWords.size();
+    done = size - std::min<size_t>(size, 2);
+  };
   auto drop = [&]() { ++done; };
   auto keep = [&](const TVkLWord& aWord) { FWords[--done] = aWord; };
   auto finishJoins = [&]() { FWords.erase(FWords.begin(), FWords.begin() + static_cast<std::ptrdiff_t>(done)); };
