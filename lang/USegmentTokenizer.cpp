@@ -111,7 +111,7 @@ size_t MeasureText(const char16_t* aText, size_t aSize, bool& aBackslash) {
     backslash = backslash || slashes != 0;
   }
 #endif
-  for (; i < aSize && aText[i] != 0; ++i) backslash = backslash || aText[i] == u'\\';
+  for (; i < aSize && aText[i] != 0; ++i) backslash |= aText[i] == u'\\';
   aBackslash = backslash;
   return i;
 }
@@ -275,10 +275,10 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
   if (!pairs) return false;
   aClean.assign(aSegment, static_cast<size_t>(aLength));
   if (!aOptions.Contains(opTurkishRules)) {
-    for (int32_t i = 0; i < aLength; ++i) {
-      if (isPair(i) && (i == 0 || aSegment[i - 1] != u'\\')) {
-        aClean[static_cast<size_t>(i)] = u' ';
-        aClean[static_cast<size_t>(i) + 1] = u' ';
+    for (size_t i = FindUnit(aSegment, 0, length, u'\\'); i < length; i = FindUnit(aSegment, i + 1, length, u'\\')) {
+      if (isPair(static_cast<int32_t>(i)) && (i == 0 || aSegment[i - 1] != u'\\')) {
+        aClean[i] = u' ';
+        aClean[i + 1] = u' ';
       }
     }
     return true;
@@ -625,6 +625,10 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // character off on its own and leaves each letter part whole. That result is
 // made here in one pass, without classifying each piece again.
 //
+// A "<" or ">" (no tag: the scanner has tried) is plain too where no "<",
+// ">" or "=" stands beside it: alone it is a one-unit sign or delimiter, and
+// the signs "<>", "<=" and ">=" need the neighbour.
+//
 // The last code unit may also be one of the other break characters but "@"
 // and "&": every range that holds it ends with it, and no recognizer ends a
 // token on a lone ":", "*", "<", ">", "=" or "." (the text after a scheme's
@@ -650,6 +654,11 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     bool plain = true;
     if (!(info.Bits & cbBreak)) {
       plain = !(info.Flag & kNotLetters);
+    } else if (c == u'<' || c == u'>') {
+      auto joins = [&](int32_t k) {
+        return k >= aFrom && k < aTo && (aSegment[k] == u'<' || aSegment[k] == u'>' || aSegment[k] == u'=');
+      };
+      plain = !joins(i - 1) && !joins(i + 1);
     } else if (!(info.Bits & cbPlainBreak)) {
       const char16_t partFirst = aSegment[part];
       plain = i + 1 == aTo && c != u'@' && c != u'&' &&
