@@ -492,7 +492,7 @@ class TVkLWordList {
   // Appends the pieces of the word [aFrom, aTo) when it is made of letters and
   // break characters that take part in no recognized token; false (and
   // nothing appended) for any other word.
-  bool SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo, Detail::TScanContext* aContext);
+  bool SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo);
 
   TOptions FOptions;
   TVkLWordArray FWords;

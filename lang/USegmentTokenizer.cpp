@@ -383,7 +383,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
         FWords.push_back(word);
         return;
       }
-      if (plainRuns && SplitPlainRun(segment, aFrom, aTo, ctx)) return;
+      if (plainRuns && SplitPlainRun(segment, aFrom, aTo)) return;
     }
     AddWord(aSegment, word, -1);
   };
@@ -625,9 +625,9 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // character off on its own and leaves each letter part whole. That result is
 // made here in one pass, without classifying each piece again.
 //
-// A "<" or ">" (no tag: the scanner has tried) is plain too where no "<",
-// ">" or "=" stands beside it: alone it is a one-unit sign or delimiter, and
-// the signs "<>", "<=" and ">=" need the neighbour.
+// A "<", ">" or "=" (no tag: the scanner has tried) is plain too where no
+// "<", ">" or "=" stands beside it: alone it is a one-unit sign or
+// delimiter, and the signs "<>", "<=", ">=" and "==" need the neighbour.
 //
 // The last code unit may also be one of the other break characters but "@"
 // and "&": every range that holds it ends with it, and no recognizer ends a
@@ -636,29 +636,45 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // and delimiters of several code units need two of them). The one exception
 // is a host name such as "www." (WebHostIn), so a final "." after a letter
 // part that begins like one is left to SplitWord.
-bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo, TScanContext* aContext) {
+bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo) {
   constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
                                    TVkLWord::cfSymbol | TVkLWord::cfOther;
-  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   const TCharInfo* table = CharTable();
   const size_t kept = FWords.size();
-  auto pushPart = [&](int32_t aPart, int32_t aEnd) {
-    TVkLWord word = TVkLWord::Create(this, aPart, aEnd - aPart, TVkLWord::wcWord);
-    word.FFlags = ComputeFlagsIn(aSegment + aPart, aSegment + aEnd, apostrophes, aContext);
+  // The letter part being read: where it begins, and its flags so far (as
+  // ComputeFlags gathers them; a part holds no apostrophe, a break character).
+  int32_t part = aFrom;
+  uint16_t headFlag = 0, rest = 0, all = 0;
+  auto pushPart = [&](int32_t aEnd) {
+    TVkLWord word = TVkLWord::Create(this, part, aEnd - part, TVkLWord::wcWord);
+    word.FFlags = ComposeFlags(headFlag, rest, all);
     FWords.push_back(word);
   };
-  int32_t part = aFrom;  // where the current letter part begins
+  // "<", ">" and "=" beside each other make signs of two code units.
+  auto pairs = [&](int32_t k) {
+    return k >= aFrom && k < aTo && (aSegment[k] == u'<' || aSegment[k] == u'>' || aSegment[k] == u'=');
+  };
   for (int32_t i = aFrom; i < aTo; ++i) {
     const char16_t c = aSegment[i];
-    const TCharInfo& info = table[c];
-    bool plain = true;
+    const TCharInfo info = table[c];
     if (!(info.Bits & cbBreak)) {
-      plain = !(info.Flag & kNotLetters);
-    } else if (c == u'<' || c == u'>') {
-      auto joins = [&](int32_t k) {
-        return k >= aFrom && k < aTo && (aSegment[k] == u'<' || aSegment[k] == u'>' || aSegment[k] == u'=');
-      };
-      plain = !joins(i - 1) && !joins(i + 1);
+      if (info.Flag & kNotLetters) {
+        FWords.resize(kept);
+        return false;
+      }
+      if (i == part) {
+        headFlag = info.Flag;
+        rest = 0;
+        all = info.Bits;
+      } else {
+        rest |= info.Flag;
+        all &= info.Bits;
+      }
+      continue;
+    }
+    bool plain = true;
+    if (c == u'<' || c == u'>' || c == u'=') {
+      plain = !pairs(i - 1) && !pairs(i + 1);
     } else if (!(info.Bits & cbPlainBreak)) {
       const char16_t partFirst = aSegment[part];
       plain = i + 1 == aTo && c != u'@' && c != u'&' &&
@@ -669,14 +685,13 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
       FWords.resize(kept);
       return false;
     }
-    if (!(info.Bits & cbBreak)) continue;
-    if (i > part) pushPart(part, i);
+    if (i > part) pushPart(i);
     TVkLWord mark = TVkLWord::Create(this, i, 1, TVkLWord::wcWord);
     SetBreakFlags(mark, c);
     FWords.push_back(mark);
     part = i + 1;
   }
-  if (aTo > part) pushPart(part, aTo);
+  if (aTo > part) pushPart(aTo);
   return true;
 }
 
