@@ -3,7 +3,9 @@
 // and the scanning context that keeps recognizers linear on long runs.
 // Not part of the module's interface; tests use it only to force the
 // accelerated paths on short texts.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,15 @@ inline const TCharInfo* CharTable() {
 }
 
 inline bool HasBit(const TCharInfo* aTable, char16_t c, uint16_t aBit) { return (aTable[c].Bits & aBit) != 0; }
+// Both fields of a code unit's entry in one load: Bits in the low half, Flag
+// in the high half (for loops that gather both over a run).
+inline uint32_t PackedInfo(const TCharInfo* aTable, char16_t c) {
+  static_assert(sizeof(TCharInfo) == sizeof(uint32_t));
+  uint32_t packed;
+  std::memcpy(&packed, aTable + c, sizeof packed);
+  if constexpr (std::endian::native == std::endian::big) packed = (packed >> 16) | (packed << 16);
+  return packed;
+}
 
 // ---------------------------------------------------------------------------
 // Scanning context

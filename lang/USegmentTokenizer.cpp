@@ -437,14 +437,15 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           const uint16_t stop = turkish ? cbRunStopTurkish : cbRunStop;
           if (p == begin && !(table[aText[p]].Bits & stop)) {
             const TCharInfo head = table[aText[p]];
-            uint16_t rest = 0, all = head.Bits;
+            uint32_t any = 0, every = ~0u;
             const char16_t* at = aText + p + 1;
-            for (TCharInfo info = table[*at]; !(info.Bits & stop); info = table[*++at]) {
-              rest |= info.Flag;
-              all &= info.Bits;
+            for (uint32_t info = PackedInfo(table, *at); !(info & stop); info = PackedInfo(table, *++at)) {
+              any |= info;
+              every &= info;
             }
             p = static_cast<int32_t>(at - aText);
-            uint16_t flags = ComposeFlags(head.Flag, rest, all);
+            const auto all = static_cast<uint16_t>(head.Bits & every);
+            uint16_t flags = ComposeFlags(head.Flag, static_cast<uint16_t>(any >> 16), all);
             if (apostrophes) flags |= ApostropheFlags(aText + begin, aText + p);
             known = {begin, p, flags};
             if ((aText[p] == 0 || HasBit(table, aText[p], cbWhite)) && (head.Bits & cbLetter) &&
