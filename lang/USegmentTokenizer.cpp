@@ -116,6 +116,11 @@ size_t MeasureText(const char16_t* aText, size_t aSize, bool& aBackslash) {
   return i;
 }
 
+// A host name's first label that WebHostIn takes with its "." ("www.").
+bool IsHostPrefix(std::u16string_view aPart) {
+  return aPart == u"www" || aPart == u"ftp" || aPart == u"smtp" || aPart == u"mail" || aPart == u"webmail";
+}
+
 inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16string_view aChars) {
   return aWord.FLen == 1 && aChars.find(aSegment[aWord.FPos]) != std::u16string_view::npos;
 }
@@ -635,8 +640,8 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // token on a lone ":", "*", "<", ">", "=" or "." (the text after a scheme's
 // ":", a mask's "*." or an extension's "." would be missing, and the signs
 // and delimiters of several code units need two of them). The one exception
-// is a host name such as "www." (WebHostIn), so a final "." after a letter
-// part that begins like one is left to SplitWord.
+// is a host name such as "www." (WebHostIn): a final "." after such a part
+// is left to SplitWord.
 bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo) {
   constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
                                    TVkLWord::cfSymbol | TVkLWord::cfOther;
@@ -677,10 +682,8 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     if (c == u'<' || c == u'>' || c == u'=') {
       plain = !pairs(i - 1) && !pairs(i + 1);
     } else if (!(info.Bits & cbPlainBreak)) {
-      const char16_t partFirst = aSegment[part];
       plain = i + 1 == aTo && c != u'@' && c != u'&' &&
-              !(c == u'.' && i > part &&
-                (partFirst == u'w' || partFirst == u'f' || partFirst == u's' || partFirst == u'm'));
+              !(c == u'.' && IsHostPrefix(std::u16string_view(aSegment + part, static_cast<size_t>(i - part))));
     }
     if (!plain) {
       FWords.resize(kept);

@@ -166,10 +166,11 @@ TEST(SegmentPlainRunTest, DirectSplitGivesTheGeneralSplitsTokens) {
   const TVkLSpecialWordList special = SmallList();
   const std::u16string alphabet =
       u"abIi\u0131\u0130\u015F\u00E7wfsm-/\\%()[]{}\"'\u2019`|,!?#$+~\u00AB\u00BB\u2260\u2212"
-      u".:@&*<>=_1\u00B7\u0301 ";
+      u".:@&*<>=_1\u00B7\u0301 09,eExX+";
   const std::u16string pieces[] = {u"www", u"mail", u"ftp", u"smtp", u"webmail", u"kelime", u"(*", u"*)",
                                    u"/*", u"...", u"==", u"<>", u"&amp;", u"&x", u"Kay&det", u"%s", u"{0}",
-                                   u"C:\\a", u"a.com", u"a:b", u"'da", u"3'te"};
+                                   u"C:\\a", u"a.com", u"a:b", u"'da", u"3'te",
+                                   u"12", u"1,5", u"1.234", u"0x1F", u"9e5", u"12:30", u"-5", u"1/2", u"%1$s"};
   // Shapes too rare to be drawn at random: enclosures of two-unit delimiters.
   const std::u16string fixed[] = {u"(*a*)", u"/*a-b*/", u"((*a*))", u"(*)"};
   std::mt19937 random(4711);
