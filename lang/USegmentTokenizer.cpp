@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -109,6 +110,17 @@ size_t MeasureText(const char16_t* aText, size_t aSize, bool& aBackslash) {
       return i + static_cast<size_t>(std::countr_zero(ends) / 2);
     }
     backslash = backslash || slashes != 0;
+  }
+  if (i < aSize && aSize >= 8) {
+    // The last eight code units, of which the first i - (aSize - 8) were read.
+    const size_t from = aSize - 8;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aText + from));
+    const unsigned unread = ~((1u << (2 * (i - from))) - 1) & 0xFFFFu;
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero))) & unread;
+    auto slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, slash))) & unread;
+    if (ends) slashes &= (ends & (0u - ends)) - 1;
+    aBackslash = backslash || slashes != 0;
+    return ends ? from + static_cast<size_t>(std::countr_zero(ends) / 2) : aSize;
   }
 #endif
   for (; i < aSize && aText[i] != 0; ++i) backslash |= aText[i] == u'\\';
@@ -335,14 +347,18 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   acc.Context.Reset(segment, n);
   acc.TriedEnd = -1;
 
+  // The working storage only for a segment that may need a working copy;
+  // the splitting steps lease it themselves when they need it.
   const char16_t* text = segment;
-  const TScratchLease scratch(acc.Scratch);
-  std::u16string& clean = (*scratch).Clean;
-  if (backslashes && CleanRTFEscapedChars(segment, n, aOptions, clean)) {
-    text = clean.c_str();
-  } else if (cut) {
-    clean.assign(segment, static_cast<size_t>(n));
-    text = clean.c_str();
+  std::optional<TScratchLease> scratch;
+  if (backslashes || cut) {
+    std::u16string& clean = (*scratch.emplace(acc.Scratch)).Clean;
+    if (backslashes && CleanRTFEscapedChars(segment, n, aOptions, clean)) {
+      text = clean.c_str();
+    } else if (cut) {
+      clean.assign(segment, static_cast<size_t>(n));
+      text = clean.c_str();
+    }
   }
   if (n > 0) {
     // About one token per three and a half code units in ordinary text:

@@ -100,6 +100,26 @@ TEST(SegmentInvariantTest, HostileShortInputs) {
   }
 }
 
+// A text ends at its first U+0000 wherever that stands, and only escapes
+// before it count: the tokens are those of the text cut there.
+TEST(SegmentInvariantTest, TextEndsAtItsFirstNul) {
+  const L::TOptions options = {L::opCleanAllRTFEscapedChars};
+  for (size_t length = 1; length <= 40; ++length) {
+    std::u16string text;
+    for (size_t i = 0; text.size() < length; ++i) text += i % 7 == 3 ? u"\\n" : u"ab ";
+    text.resize(length);
+    for (size_t nul = 0; nul <= length; ++nul) {
+      std::u16string withNul = text;
+      if (nul < length) withNul[nul] = u'\0';
+      const TVkLWordList whole(withNul, options, nullptr);
+      const TVkLWordList cut(text.substr(0, nul), options, nullptr);
+      std::string why;
+      ASSERT_TRUE(SegmentReference::SameTokens(whole.Words(), cut.Words(), why))
+          << "length " << length << ", U+0000 at " << nul << ": " << why;
+    }
+  }
+}
+
 // The accelerated paths give the same tokens as the literal algorithm, both
 // on the ordinary path (short ranges scanned directly) and with every range
 // read through the scanning context.
