@@ -211,15 +211,19 @@ std::string JsonString(std::string_view aText) {
 }
 
 void WriteTsvField(std::ostream& aOut, std::string_view aText) {
-  // Runs without a separator are written as they stand.
-  while (!aText.empty()) {
-    const std::size_t special = aText.find_first_of("\\\t\n\r");
-    aOut.write(aText.data(), static_cast<std::streamsize>(std::min(special, aText.size())));
-    if (special == std::string_view::npos) return;
-    const char c = aText[special];
-    aOut << (c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r");
-    aText.remove_prefix(special + 1);
+  // Runs without a separator are written as they stand. A byte loop: a
+  // search for any of several characters (find_first_of) costs a search of
+  // the set for every byte of the text.
+  const char* run = aText.data();
+  const char* const end = run + aText.size();
+  for (const char* p = run; p != end; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
+    aOut.write(run, p - run);
+    aOut.write(c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r", 2);
+    run = p + 1;
   }
+  aOut.write(run, end - run);
 }
 
 std::string TsvField(std::string_view aText) {
