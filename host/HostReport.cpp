@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <sstream>
 
 #include "platform/CodePage.h"
 
@@ -107,16 +106,22 @@ void WriteJson(std::ostream& aOut, const TReportData& aData) {
 
 void WriteTsv(std::ostream& aOut, const TReportData& aData) {
   aOut << "word\tfile\tid\tline\ttarget\n";
+  // Each finding's line is built in one buffer and written in one call.
+  std::string line;
   for (const TFinding& finding : aData.Findings.List) {
     const TSegmentList::TEntry entry = aData.Segments.At(finding.Segment);
-    WriteTsvField(aOut, aData.Findings.Word(finding));
-    aOut << '\t';
-    WriteTsvField(aOut, entry.Input.File);
-    aOut << '\t';
-    WriteTsvField(aOut, entry.Input.Id(entry.Segment));
-    aOut << '\t' << entry.Segment.Line << '\t';
-    WriteTsvField(aOut, entry.Input.Target(entry.Segment));
-    aOut << '\n';
+    line.clear();
+    AppendTsvField(line, aData.Findings.Word(finding));
+    line += '\t';
+    AppendTsvField(line, entry.Input.File);
+    line += '\t';
+    AppendTsvField(line, entry.Input.Id(entry.Segment));
+    line += '\t';
+    line += std::to_string(entry.Segment.Line);
+    line += '\t';
+    AppendTsvField(line, entry.Input.Target(entry.Segment));
+    line += '\n';
+    aOut.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }
 
@@ -210,26 +215,26 @@ std::string JsonString(std::string_view aText) {
   return out + "\"";
 }
 
-void WriteTsvField(std::ostream& aOut, std::string_view aText) {
-  // Runs without a separator are written as they stand. A byte loop: a
-  // search for any of several characters (find_first_of) costs a search of
-  // the set for every byte of the text.
+void AppendTsvField(std::string& aOut, std::string_view aText) {
+  // Runs without a separator are copied as they stand. The separators are
+  // all below 0x5D, so most bytes (letters, UTF-8 sequences) take one test.
   const char* run = aText.data();
   const char* const end = run + aText.size();
   for (const char* p = run; p != end; ++p) {
-    const char c = *p;
-    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
-    aOut.write(run, p - run);
-    aOut.write(c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r", 2);
+    const auto c = static_cast<unsigned char>(*p);
+    if (c > '\\' || (c != '\\' && c != '\t' && c != '\n' && c != '\r')) continue;
+    aOut.append(run, p);
+    aOut += '\\';
+    aOut += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
     run = p + 1;
   }
-  aOut.write(run, end - run);
+  aOut.append(run, end);
 }
 
 std::string TsvField(std::string_view aText) {
-  std::ostringstream out;
-  WriteTsvField(out, aText);
-  return out.str();
+  std::string out;
+  AppendTsvField(out, aText);
+  return out;
 }
 
 std::string ErrorText(const TInputError& aError) {
