@@ -179,7 +179,7 @@ TFindings TPluginHost::Run(int32_t aFunc, TSegmentList& aSegments, std::vector<s
     }
     std::string word = WideText(result->Text);
     if (findings.Words.empty() || findings.Words.back() != word) findings.Words.push_back(std::move(word));
-    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<std::size_t>(id - 1)});
+    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<uint32_t>(id - 1)});
   }
   FProcessEnd(aFunc);
 
