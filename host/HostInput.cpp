@@ -269,6 +269,12 @@ uint32_t LineOfOffset(std::string_view aText, std::size_t aOffset) {
 bool IsValidUtf8(std::string_view aText, std::size_t* aBadOffset) {
   std::size_t i = 0;
   while (i < aText.size()) {
+    // Eight ASCII bytes at a time: no byte of them has its top bit set.
+    uint64_t eight;
+    while (i + sizeof eight <= aText.size() &&
+           (std::memcpy(&eight, aText.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
+      i += sizeof eight;
+    if (i >= aText.size()) break;
     const unsigned char c = static_cast<unsigned char>(aText[i]);
     std::size_t length;
     uint32_t code;

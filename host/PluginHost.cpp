@@ -37,6 +37,11 @@ void DecodeUtf8(std::string_view aText, std::u16string& aOut) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < aText.size();) {
     const auto c = static_cast<unsigned char>(aText[i]);
+    if (c < 0x80) {  // most of a text: one unit a byte
+      aOut[n++] = static_cast<char16_t>(c);
+      ++i;
+      continue;
+    }
     const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
                                : c >= 0xF0 && c <= 0xF4                ? 4 : 0;
     if (length == 0 || i + length > aText.size()) {
