@@ -1,7 +1,9 @@
 #include "host/HostReport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/CodePage.h"
@@ -215,18 +217,40 @@ std::string JsonString(std::string_view aText) {
   return out + "\"";
 }
 
+namespace {
+
+// Whether any of the eight bytes of aBytes is a TSV separator (backslash,
+// tab, line feed, carriage return): a byte equal to v leaves a zero byte in
+// aBytes ^ v, which (x - 0x01..) & ~x & 0x80.. finds.
+bool HasSeparator(uint64_t aBytes) {
+  constexpr uint64_t COnes = 0x0101010101010101u, CHighs = 0x8080808080808080u;
+  const auto zeroIn = [](uint64_t x) { return (x - COnes) & ~x & CHighs; };
+  return (zeroIn(aBytes ^ (COnes * '\\')) | zeroIn(aBytes ^ (COnes * '\t')) | zeroIn(aBytes ^ (COnes * '\n')) |
+          zeroIn(aBytes ^ (COnes * '\r'))) != 0;
+}
+
+}  // namespace
+
 void AppendTsvField(std::string& aOut, std::string_view aText) {
-  // Runs without a separator are copied as they stand. The separators are
-  // all below 0x5D, so most bytes (letters, UTF-8 sequences) take one test.
+  // Runs without a separator are copied as they stand; they are skipped
+  // eight bytes at a step (the report repeats each finding's target).
   const char* run = aText.data();
   const char* const end = run + aText.size();
-  for (const char* p = run; p != end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c > '\\' || (c != '\\' && c != '\t' && c != '\n' && c != '\r')) continue;
-    aOut.append(run, p);
-    aOut += '\\';
-    aOut += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
-    run = p + 1;
+  const char* p = run;
+  while (p != end) {
+    uint64_t eight;
+    if (end - p >= 8 && (std::memcpy(&eight, p, 8), !HasSeparator(eight))) {
+      p += 8;
+      continue;
+    }
+    const char c = *p;
+    if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+      aOut.append(run, p);
+      aOut += '\\';
+      aOut += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+      run = p + 1;
+    }
+    ++p;
   }
   aOut.append(run, end);
 }
