@@ -109,16 +109,15 @@ bool TFileInput::Add(uint32_t aLine, std::string_view aId, std::string_view aSou
   TSegment segment;
   segment.Line = aLine;
   segment.Start = static_cast<uint32_t>(Store.size());
+  segment.Passed = !same;
   const auto append = [&](std::string_view aText) {
     Store.append(aText);
-    const auto end = static_cast<uint32_t>(Store.size());
     Store.push_back('\0');
-    return end;
   };
-  segment.IdEnd = append(aId);
-  segment.SourceEnd = append(aSource);
-  segment.TargetEnd = segment.CheckedEnd = append(aTarget);
-  if (!same) segment.CheckedEnd = append(aChecked);
+  append(aId);
+  append(aSource);
+  append(aTarget);
+  if (!same) append(aChecked);
   Segments.push_back(segment);
   return true;
 }
@@ -135,20 +134,17 @@ void TFileInput::DropPassedTexts() {
   // A new store of the exact size, so that the old one is given back whole.
   // Per segment: id, NUL, (empty source) NUL, target, NUL.
   std::size_t size = 0;
-  for (const TSegment& segment : Segments)
-    size += (segment.IdEnd - segment.Start) + (segment.TargetEnd - segment.SourceEnd - 1) + 3;
+  for (const TSegment& segment : Segments) size += Id(segment).size() + Target(segment).size() + 3;
   std::string store;
   store.reserve(size);
   for (TSegment& segment : Segments) {
     const std::string_view id = Id(segment), target = Target(segment);
     segment.Start = static_cast<uint32_t>(store.size());
+    segment.Passed = false;
     store.append(id);
-    segment.IdEnd = static_cast<uint32_t>(store.size());
     store.push_back('\0');
-    segment.SourceEnd = static_cast<uint32_t>(store.size());
     store.push_back('\0');
     store.append(target);
-    segment.TargetEnd = segment.CheckedEnd = static_cast<uint32_t>(store.size());
     store.push_back('\0');
   }
   Store = std::move(store);
@@ -273,6 +269,12 @@ uint32_t LineOfOffset(std::string_view aText, std::size_t aOffset) {
 bool IsValidUtf8(std::string_view aText, std::size_t* aBadOffset) {
   std::size_t i = 0;
   while (i < aText.size()) {
+    // Eight ASCII bytes at a time: no byte of them has its top bit set.
+    uint64_t eight;
+    while (i + sizeof eight <= aText.size() &&
+           (std::memcpy(&eight, aText.data() + i, sizeof eight), (eight & 0x8080808080808080u) == 0))
+      i += sizeof eight;
+    if (i >= aText.size()) break;
     const unsigned char c = static_cast<unsigned char>(aText[i]);
     std::size_t length;
     uint32_t code;

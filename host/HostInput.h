@@ -21,12 +21,16 @@ namespace QAHost {
 // error, not an exhausted memory.
 constexpr std::size_t CMaxInputSize = std::size_t(1) << 30;
 
-// Where one segment's texts lie in its file's store, as offsets. The texts
-// follow each other, each ended by a NUL byte: id, source (as passed), target
-// (as written), and the target as passed when it differs from the written one.
+// Where one segment's texts lie in its file's store. The texts follow each
+// other from Start, each ended by a NUL byte (a text never holds one): id,
+// source (as passed), target (as written), and, when Passed, the target as
+// passed, which differs from the written one. Each text's end is found from
+// its NUL: a job keeps this record for every segment, and 12 bytes of it
+// where offsets of every end took 24.
 struct TSegment {
   uint32_t Line = 0;  // where the unit or entry starts; 0 when unknown
-  uint32_t Start = 0, IdEnd = 0, SourceEnd = 0, TargetEnd = 0, CheckedEnd = 0;
+  uint32_t Start = 0;
+  bool Passed = false;
 };
 
 // Why a file could not be read; Line 0 when no line applies.
@@ -55,21 +59,19 @@ struct TFileInput {
   std::vector<TInputError> Errors;
 
   bool Ok() const { return Errors.empty(); }
-  std::string_view Id(const TSegment& aSegment) const { return Text(aSegment.Start, aSegment.IdEnd); }
+  std::string_view Id(const TSegment& aSegment) const { return TextAt(aSegment.Start); }
   // The source as the host passes it.
-  std::string_view Source(const TSegment& aSegment) const { return Text(aSegment.IdEnd + 1, aSegment.SourceEnd); }
+  std::string_view Source(const TSegment& aSegment) const { return TextAt(After(Id(aSegment))); }
   // The target as written, for the report.
-  std::string_view Target(const TSegment& aSegment) const { return Text(aSegment.SourceEnd + 1, aSegment.TargetEnd); }
+  std::string_view Target(const TSegment& aSegment) const { return TextAt(After(Source(aSegment))); }
   // The target as the host passes it.
   std::string_view Checked(const TSegment& aSegment) const {
-    return aSegment.CheckedEnd == aSegment.TargetEnd ? Target(aSegment)
-                                                     : Text(aSegment.TargetEnd + 1, aSegment.CheckedEnd);
+    const std::string_view target = Target(aSegment);
+    return aSegment.Passed ? TextAt(After(target)) : target;
   }
   // Zero-terminated forms of Source and Checked, for the host's records.
-  const char* SourceZ(const TSegment& aSegment) const { return Store.data() + aSegment.IdEnd + 1; }
-  const char* CheckedZ(const TSegment& aSegment) const {
-    return Store.data() + (aSegment.CheckedEnd == aSegment.TargetEnd ? aSegment.SourceEnd : aSegment.TargetEnd) + 1;
-  }
+  const char* SourceZ(const TSegment& aSegment) const { return Source(aSegment).data(); }
+  const char* CheckedZ(const TSegment& aSegment) const { return Checked(aSegment).data(); }
 
   // Appends a segment to the store; aChecked empty means "as written". False
   // (with an error) when the store would outgrow its 32-bit offsets.
@@ -83,8 +85,11 @@ struct TFileInput {
   void DropPassedTexts();
 
  private:
-  std::string_view Text(uint32_t aBegin, uint32_t aEnd) const {
-    return std::string_view(Store).substr(aBegin, aEnd - aBegin);
+  // The text that starts at aOffset and ends at the next NUL.
+  std::string_view TextAt(std::size_t aOffset) const { return std::string_view(Store.data() + aOffset); }
+  // The offset of the text that follows aText in the store.
+  std::size_t After(std::string_view aText) const {
+    return static_cast<std::size_t>(aText.data() - Store.data()) + aText.size() + 1;
   }
 };
 

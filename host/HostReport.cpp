@@ -1,9 +1,10 @@
 #include "host/HostReport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
-#include <sstream>
 
 #include "platform/CodePage.h"
 
@@ -107,16 +108,22 @@ void WriteJson(std::ostream& aOut, const TReportData& aData) {
 
 void WriteTsv(std::ostream& aOut, const TReportData& aData) {
   aOut << "word\tfile\tid\tline\ttarget\n";
+  // Each finding's line is built in one buffer and written in one call.
+  std::string line;
   for (const TFinding& finding : aData.Findings.List) {
     const TSegmentList::TEntry entry = aData.Segments.At(finding.Segment);
-    WriteTsvField(aOut, aData.Findings.Word(finding));
-    aOut << '\t';
-    WriteTsvField(aOut, entry.Input.File);
-    aOut << '\t';
-    WriteTsvField(aOut, entry.Input.Id(entry.Segment));
-    aOut << '\t' << entry.Segment.Line << '\t';
-    WriteTsvField(aOut, entry.Input.Target(entry.Segment));
-    aOut << '\n';
+    line.clear();
+    AppendTsvField(line, aData.Findings.Word(finding));
+    line += '\t';
+    AppendTsvField(line, entry.Input.File);
+    line += '\t';
+    AppendTsvField(line, entry.Input.Id(entry.Segment));
+    line += '\t';
+    line += std::to_string(entry.Segment.Line);
+    line += '\t';
+    AppendTsvField(line, entry.Input.Target(entry.Segment));
+    line += '\n';
+    aOut.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }
 
@@ -210,22 +217,48 @@ std::string JsonString(std::string_view aText) {
   return out + "\"";
 }
 
-void WriteTsvField(std::ostream& aOut, std::string_view aText) {
-  // Runs without a separator are written as they stand.
-  while (!aText.empty()) {
-    const std::size_t special = aText.find_first_of("\\\t\n\r");
-    aOut.write(aText.data(), static_cast<std::streamsize>(std::min(special, aText.size())));
-    if (special == std::string_view::npos) return;
-    const char c = aText[special];
-    aOut << (c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r");
-    aText.remove_prefix(special + 1);
+namespace {
+
+// Whether any of the eight bytes of aBytes is a TSV separator (backslash,
+// tab, line feed, carriage return): a byte equal to v leaves a zero byte in
+// aBytes ^ v, which (x - 0x01..) & ~x & 0x80.. finds.
+bool HasSeparator(uint64_t aBytes) {
+  constexpr uint64_t COnes = 0x0101010101010101u, CHighs = 0x8080808080808080u;
+  const auto zeroIn = [](uint64_t x) { return (x - COnes) & ~x & CHighs; };
+  return (zeroIn(aBytes ^ (COnes * '\\')) | zeroIn(aBytes ^ (COnes * '\t')) | zeroIn(aBytes ^ (COnes * '\n')) |
+          zeroIn(aBytes ^ (COnes * '\r'))) != 0;
+}
+
+}  // namespace
+
+void AppendTsvField(std::string& aOut, std::string_view aText) {
+  // Runs without a separator are copied as they stand; they are skipped
+  // eight bytes at a step (the report repeats each finding's target).
+  const char* run = aText.data();
+  const char* const end = run + aText.size();
+  const char* p = run;
+  while (p != end) {
+    uint64_t eight;
+    if (end - p >= 8 && (std::memcpy(&eight, p, 8), !HasSeparator(eight))) {
+      p += 8;
+      continue;
+    }
+    const char c = *p;
+    if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+      aOut.append(run, p);
+      aOut += '\\';
+      aOut += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+      run = p + 1;
+    }
+    ++p;
   }
+  aOut.append(run, end);
 }
 
 std::string TsvField(std::string_view aText) {
-  std::ostringstream out;
-  WriteTsvField(out, aText);
-  return out.str();
+  std::string out;
+  AppendTsvField(out, aText);
+  return out;
 }
 
 std::string ErrorText(const TInputError& aError) {

@@ -31,7 +31,8 @@ std::string JsonString(std::string_view aText);
 // A TSV field: backslash, tab, line feed and carriage return written as \\,
 // \t, \n and \r.
 std::string TsvField(std::string_view aText);
-void WriteTsvField(std::ostream& aOut, std::string_view aText);
+// The same field appended to aOut.
+void AppendTsvField(std::string& aOut, std::string_view aText);
 // Text for a terminal, on one line: line breaks and tabs as \n, \r, \t,
 // other control characters (which could drive the terminal) as \xHH or, for
 // C1 controls, \u00HH.

@@ -37,6 +37,11 @@ void DecodeUtf8(std::string_view aText, std::u16string& aOut) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < aText.size();) {
     const auto c = static_cast<unsigned char>(aText[i]);
+    if (c < 0x80) {  // most of a text: one unit a byte
+      aOut[n++] = static_cast<char16_t>(c);
+      ++i;
+      continue;
+    }
     const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
                                : c >= 0xF0 && c <= 0xF4                ? 4 : 0;
     if (length == 0 || i + length > aText.size()) {
@@ -179,7 +184,7 @@ TFindings TPluginHost::Run(int32_t aFunc, TSegmentList& aSegments, std::vector<s
     }
     std::string word = WideText(result->Text);
     if (findings.Words.empty() || findings.Words.back() != word) findings.Words.push_back(std::move(word));
-    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<std::size_t>(id - 1)});
+    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<uint32_t>(id - 1)});
   }
   FProcessEnd(aFunc);
 

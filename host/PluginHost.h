@@ -30,7 +30,7 @@ struct TPluginDeclaration {
 // index of its segment among all segments of the run.
 struct TFinding {
   uint32_t Word = 0;
-  std::size_t Segment = 0;
+  uint32_t Segment = 0;  // below 2^32: each segment holds three bytes or more of a store in memory
 };
 
 // The results of a run. A plug-in returns each word's results one after the

@@ -81,14 +81,12 @@ TFileInput ReadTsvContent(const std::string& aFileName, std::string aContent) {
     TSegment segment;
     segment.Line = lineNumber;
     segment.Start = static_cast<uint32_t>(lineStart);
-    segment.IdEnd = static_cast<uint32_t>(ends[0]);
-    segment.SourceEnd = static_cast<uint32_t>(ends[1]);
-    segment.TargetEnd = segment.CheckedEnd = static_cast<uint32_t>(ends[2]);
     segments.push_back(segment);
+    // The fields' ends become the NULs that end the texts (the content's
+    // own terminator ends a last line without a line feed).
+    for (const std::size_t fieldEnd : ends)
+      if (fieldEnd < aContent.size()) aContent[fieldEnd] = '\0';
   }
-  for (const TSegment& segment : segments)
-    for (const uint32_t end : {segment.IdEnd, segment.SourceEnd, segment.TargetEnd})
-      if (end < aContent.size()) aContent[end] = '\0';
   input.Store = std::move(aContent);
   input.Segments = std::move(segments);
   return input;

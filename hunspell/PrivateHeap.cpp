@@ -33,7 +33,10 @@ void* __real_calloc(size_t aCount, size_t aSize);
 namespace {
 
 constexpr size_t CChunkSize = size_t{4} << 20;  // 4 MiB
-constexpr size_t CPageSize = size_t{64} << 10;  // 64 KiB
+// Each size class in use holds one page partly carved; under large pages
+// that rest is resident though never touched, so a page is kept small: with
+// 64 KiB pages an open tr_TR dictionary held almost 4 MB of such rests.
+constexpr size_t CPageSize = size_t{16} << 10;  // 16 KiB
 constexpr size_t CPagesPerChunk = CChunkSize / CPageSize;
 constexpr size_t CLargeHeader = 16;  // keeps the block 16-byte aligned
 constexpr size_t CMaxChunks = 8192;  // 32 GiB of chunks
@@ -43,7 +46,7 @@ constexpr size_t CMaxChunks = 8192;  // 32 GiB of chunks
 constexpr size_t CSmallStep = 16;
 constexpr size_t CSmallLimit = 1024;
 constexpr size_t CSmallClasses = CSmallLimit / CSmallStep;  // 64
-constexpr size_t CClassCount = CSmallClasses + 4 * 6;       // above 1 KiB up to 64 KiB
+constexpr size_t CClassCount = CSmallClasses + 4 * 4;       // above 1 KiB up to 16 KiB
 constexpr size_t CLargeLimit = CPageSize;
 constexpr uint8_t CNoClass = 0xFF;  // a page not carved, or a large mapping
 constexpr size_t CNone = SIZE_MAX;

@@ -568,14 +568,6 @@ namespace {
 // alone, a word seen before no allocation at all.
 class TWordCollector {
  public:
-  // Room for about aWords words before the table grows.
-  void Reserve(size_t aWords) {
-    FWords.reserve(aWords);
-    FHashes.reserve(aWords);
-    size_t slots = 16;
-    while (slots < aWords * 2) slots *= 2;
-    if (slots > FSlots.size()) Rehash(slots);
-  }
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
     // The key in a reused buffer: a word seen before costs no allocation.
     TUnknownWord::KeyOf(aWord, FKey);
@@ -683,9 +675,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   if (FSegments) {
     uint32_t deadline = 0;
     const int32_t count = static_cast<int32_t>(FSegments->size());
-    // Most segments bring a new word or two; the cap keeps a huge run with
-    // few unknown words from taking memory for nothing.
-    collector.Reserve(std::min<size_t>(FSegments->size(), size_t{1} << 18));
+    // The collector grows with the distinct unknown words, not with the
+    // segments: a run's words repeat, and a table sized by the segment count
+    // held several bytes per segment of the job for nothing.
     for (int32_t i = 0; i < count; ++i) {
       const TSegmentData* segment = (*FSegments)[static_cast<size_t>(i)].get();
       currentSegment = segment;
@@ -716,7 +708,9 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
   viewUpdate.End();
   if (progress) {
     progress->UpdateData();
-    Platform::Sleep(10);
+    // A moment for a window system to paint the final figures; without one
+    // (a batch run) there is nothing to paint and no pause.
+    if (!Forms::Application->Headless()) Platform::Sleep(10);
     progress->Show();
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 #include "forms/Application.h"
 #include "forms/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Library.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/Time.h"
@@ -18,6 +20,88 @@
 namespace {
 
 const char kExportPrefix[] = "WordList";
+
+// The functions of the workbook writer the export calls. Where the writer is
+// a shared library of the system (VK_XLSXWRITER_LIBRARY, its soname), it is
+// loaded at the first workbook and kept to the end of the process: a run that
+// exports none, a batch run above all, maps neither it nor the compression and
+// cryptography libraries it pulls in (about 1.7 MB resident). Compiled in, its
+// functions are taken directly.
+struct TWorkbookWriter {
+  decltype(&workbook_new_opt) NewOpt = nullptr;
+  decltype(&workbook_add_worksheet) AddWorksheet = nullptr;
+  decltype(&workbook_add_format) AddFormat = nullptr;
+  decltype(&format_set_bold) SetBold = nullptr;
+  decltype(&worksheet_write_string) WriteString = nullptr;
+  decltype(&worksheet_write_number) WriteNumber = nullptr;
+  decltype(&worksheet_autofilter) Autofilter = nullptr;
+  decltype(&worksheet_set_column) SetColumn = nullptr;
+  decltype(&worksheet_set_selection) SetSelection = nullptr;
+  decltype(&workbook_close) Close = nullptr;
+  decltype(&lxw_strerror) ErrorText = nullptr;
+};
+
+#if defined(VK_XLSXWRITER_LIBRARY)
+// The library, loaded once and freed with this module.
+class TLoadedWorkbookWriter {
+ public:
+  TLoadedWorkbookWriter() {
+    FLibrary = Platform::LoadLibrary(VK_XLSXWRITER_LIBRARY, &FError);
+    if (!FLibrary) return;
+    bool complete = true;
+    const auto resolve = [&](auto& aFunction, const char* aName) {
+      aFunction = reinterpret_cast<std::remove_reference_t<decltype(aFunction)>>(
+          Platform::GetProcAddress(FLibrary, aName));
+      if (!aFunction && complete) {
+        complete = false;
+        FError = std::string(VK_XLSXWRITER_LIBRARY) + " has no function " + aName;
+      }
+    };
+    TWorkbookWriter& w = FWriter;
+    resolve(w.NewOpt, "workbook_new_opt");
+    resolve(w.AddWorksheet, "workbook_add_worksheet");
+    resolve(w.AddFormat, "workbook_add_format");
+    resolve(w.SetBold, "format_set_bold");
+    resolve(w.WriteString, "worksheet_write_string");
+    resolve(w.WriteNumber, "worksheet_write_number");
+    resolve(w.Autofilter, "worksheet_autofilter");
+    resolve(w.SetColumn, "worksheet_set_column");
+    resolve(w.SetSelection, "worksheet_set_selection");
+    resolve(w.Close, "workbook_close");
+    resolve(w.ErrorText, "lxw_strerror");
+    if (!complete) FWriter = TWorkbookWriter{};
+  }
+  ~TLoadedWorkbookWriter() {
+    if (FLibrary) Platform::FreeLibrary(FLibrary);
+  }
+  TLoadedWorkbookWriter(const TLoadedWorkbookWriter&) = delete;
+  TLoadedWorkbookWriter& operator=(const TLoadedWorkbookWriter&) = delete;
+
+  const TWorkbookWriter* Writer() const { return FWriter.NewOpt ? &FWriter : nullptr; }
+  const std::string& Error() const { return FError; }
+
+ private:
+  Platform::TLibraryHandle FLibrary = nullptr;
+  TWorkbookWriter FWriter;
+  std::string FError;
+};
+
+// The writer, or null with the reason in aError when its library or one of
+// its functions cannot be found.
+const TWorkbookWriter* WorkbookWriter(std::string& aError) {
+  static const TLoadedWorkbookWriter loaded;
+  aError = loaded.Error();
+  return loaded.Writer();
+}
+#else
+const TWorkbookWriter* WorkbookWriter(std::string& /*aError*/) {
+  static const TWorkbookWriter writer{&workbook_new_opt,       &workbook_add_worksheet, &workbook_add_format,
+                                      &format_set_bold,        &worksheet_write_string, &worksheet_write_number,
+                                      &worksheet_autofilter,   &worksheet_set_column,   &worksheet_set_selection,
+                                      &workbook_close,         &lxw_strerror};
+  return &writer;
+}
+#endif
 
 std::u16string U16(std::string_view aUtf8) { return Platform::FromUtf8(aUtf8); }
 
@@ -224,44 +308,51 @@ std::optional<std::string> WriteWordListWorkbook(const TExportedWords& aWords, s
   if (!folder) return std::nullopt;
   std::string path = *folder + UniqueExportFileName(*folder, kExportPrefix, ".xlsx");
 
+  std::string loadError;
+  const TWorkbookWriter* lxw = WorkbookWriter(loadError);
+  if (!lxw) {
+    aError = u"The workbook \"" + U16(path) + u"\" cannot be created: the workbook writer cannot be loaded (" +
+             U16(loadError) + u").";
+    return std::nullopt;
+  }
   // The library keeps its own working files in the same private folder.
   lxw_workbook_options options{};
   options.tmpdir = folder->data();
-  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  lxw_workbook* workbook = lxw->NewOpt(path.c_str(), &options);
   if (!workbook) {
     aError = u"The workbook \"" + U16(path) + u"\" cannot be created.";
     return std::nullopt;
   }
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
+  lxw_worksheet* sheet = lxw->AddWorksheet(workbook, nullptr);
+  lxw_format* bold = lxw->AddFormat(workbook);
+  lxw->SetBold(bold);
 
   const std::u16string wordHeader = u"Word", countHeader = u"Count";
-  worksheet_write_string(sheet, 0, 0, "Word", bold);
-  worksheet_write_string(sheet, 0, 1, "Count", bold);
+  lxw->WriteString(sheet, 0, 0, "Word", bold);
+  lxw->WriteString(sheet, 0, 1, "Count", bold);
   // Bold header characters are a little wider than those of the body.
   double wordWidth = CharacterCount(wordHeader) * 1.1, countWidth = CharacterCount(countHeader) * 1.1;
   lxw_row_t row = 1;
   for (const TExportedWord& w : aWords) {
     const std::u16string text = CellText(w.Text);
-    worksheet_write_string(sheet, row, 0, Platform::ToUtf8(text).c_str(), nullptr);
-    worksheet_write_number(sheet, row, 1, w.Count, nullptr);
+    lxw->WriteString(sheet, row, 0, Platform::ToUtf8(text).c_str(), nullptr);
+    lxw->WriteNumber(sheet, row, 1, w.Count, nullptr);
     wordWidth = std::max(wordWidth, double(CharacterCount(text)));
     countWidth = std::max(countWidth, double(std::to_string(w.Count).size()));
     ++row;
   }
-  worksheet_autofilter(sheet, 0, 0, row - 1, 1);
+  lxw->Autofilter(sheet, 0, 0, row - 1, 1);
   // Column widths are in characters of the default font; the margin leaves
   // room for the autofilter's drop-down button in the header cells.
-  worksheet_set_column(sheet, 0, 0, std::min(wordWidth + 3, kMaxColumnWidth), nullptr);
-  worksheet_set_column(sheet, 1, 1, std::min(countWidth + 3, kMaxColumnWidth), nullptr);
+  lxw->SetColumn(sheet, 0, 0, std::min(wordWidth + 3, kMaxColumnWidth), nullptr);
+  lxw->SetColumn(sheet, 1, 1, std::min(countWidth + 3, kMaxColumnWidth), nullptr);
   // The first word is the cell the sheet opens on.
-  worksheet_set_selection(sheet, 1, 0, 1, 0);
+  lxw->SetSelection(sheet, 1, 0, 1, 0);
 
-  lxw_error result = workbook_close(workbook);
+  lxw_error result = lxw->Close(workbook);
   if (result != LXW_NO_ERROR) {
     Platform::DeleteFile(path);
-    aError = u"The workbook \"" + U16(path) + u"\" cannot be written: " + U16(lxw_strerror(result));
+    aError = u"The workbook \"" + U16(path) + u"\" cannot be written: " + U16(lxw->ErrorText(result));
     return std::nullopt;
   }
   return path;
