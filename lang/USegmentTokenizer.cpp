@@ -183,6 +183,11 @@ struct TVkLWordList::TAccelerator {
   // Starts already tried in the leading-break-character step, all recognizing
   // nothing: [TriedFrom, TriedTo] against the end TriedEnd.
   int32_t TriedEnd = -1, TriedFrom = 0, TriedTo = -1;
+  // What the rules after scanning need to know of the tokens made: whether
+  // the general split made any (its pieces may still be words of one kind of
+  // sign), else where the full stops are.
+  bool Split = false;
+  std::vector<int32_t> Stops;
 
   TScanContext* For(const std::u16string& aSegment) {
     return Segment && aSegment.c_str() == Segment ? &Context : nullptr;
@@ -346,6 +351,8 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   acc.Segment = segment;
   acc.Context.Reset(segment, n);
   acc.TriedEnd = -1;
+  acc.Split = false;
+  acc.Stops.clear();
 
   // The working storage only for a segment that may need a working copy;
   // the splitting steps lease it themselves when they need it.
@@ -662,7 +669,12 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
   constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
                                    TVkLWord::cfSymbol | TVkLWord::cfOther;
   const TCharInfo* table = CharTable();
-  const size_t kept = FWords.size();
+  const size_t kept = FWords.size(), keptStops = FAccelerator->Stops.size();
+  auto fail = [&] {
+    FWords.resize(kept);
+    FAccelerator->Stops.resize(keptStops);
+    return false;
+  };
   // The letter part being read: where it begins, and its flags so far (as
   // ComputeFlags gathers them; a part holds no apostrophe, a break character).
   int32_t part = aFrom;
@@ -680,10 +692,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     const char16_t c = aSegment[i];
     const TCharInfo info = table[c];
     if (!(info.Bits & cbBreak)) {
-      if (info.Flag & kNotLetters) {
-        FWords.resize(kept);
-        return false;
-      }
+      if (info.Flag & kNotLetters) return fail();
       if (i == part) {
         headFlag = info.Flag;
         rest = 0;
@@ -701,13 +710,18 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
       plain = i + 1 == aTo && c != u'@' && c != u'&' &&
               !(c == u'.' && IsHostPrefix(std::u16string_view(aSegment + part, static_cast<size_t>(i - part))));
     }
-    if (!plain) {
-      FWords.resize(kept);
-      return false;
-    }
+    if (!plain) return fail();
     if (i > part) pushPart(i);
+    // The mark as the rules after scanning leave a word of one kind of sign
+    // (rule 2: punctuation, or a sign with the kind 0 of no sign it is).
     TVkLWord mark = TVkLWord::Create(this, i, 1, TVkLWord::wcWord);
     SetBreakFlags(mark, c);
+    const bool sign = mark.FFlags == TVkLWord::cfSymbol;
+    if (mark.FClass == TVkLWord::wcWord && (sign || mark.FFlags == TVkLWord::cfPunctuation)) {
+      mark.FClass = sign ? TVkLWord::wcSymbol : TVkLWord::wcPunctuation;
+      mark.FFlags = 0;
+      if (c == u'.') FAccelerator->Stops.push_back(static_cast<int32_t>(FWords.size()));
+    }
     FWords.push_back(mark);
     part = i + 1;
   }
@@ -716,6 +730,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
 }
 
 int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, int32_t aIndex) {
+  FAccelerator->Split = true;
   const char16_t* segment = aSegment.c_str();
   TScanContext* ctx = FAccelerator->For(aSegment);
   const char16_t* classified = nullptr;
@@ -871,23 +886,30 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   // 2. Words that are a single kind of sign become punctuation or signs.
   //    The same pass notes whether rules 3 and 4 have anything to do: a
   //    word followed by a full stop that is not the last token, and any
-  //    full stop (rule 3 only ever removes full stops).
+  //    full stop (rule 3 only ever removes full stops). Only the general
+  //    split leaves such words (SplitPlainRun makes its marks final and notes
+  //    its full stops); without it the pass is over the full stops alone.
   bool candidates = false, stops = false;
   const size_t tokens = FWords.size();  // what rules 2 and 4 keep
-  for (size_t j = 0; j < tokens; ++j) {
-    TVkLWord& w = FWords[j];
-    if (w.FClass == TVkLWord::wcWord) {
-      if (w.FFlags == TVkLWord::cfPunctuation) {
-        w.FClass = TVkLWord::wcPunctuation;
-        w.FFlags = 0;  // what SetFlagsIn gives punctuation
-      } else if (w.FFlags == TVkLWord::cfSymbol) {
-        w.FClass = TVkLWord::wcSymbol;
-        SetFlagsIn(w, segment, ctx);
+  auto notePunctuation = [&](size_t j) {
+    stops = true;
+    if (j >= 1 && j + 1 < tokens && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
+  };
+  if (!FAccelerator->Split) {
+    for (const int32_t j : FAccelerator->Stops) notePunctuation(static_cast<size_t>(j));
+  } else {
+    for (size_t j = 0; j < tokens; ++j) {
+      TVkLWord& w = FWords[j];
+      if (w.FClass == TVkLWord::wcWord) {
+        if (w.FFlags == TVkLWord::cfPunctuation) {
+          w.FClass = TVkLWord::wcPunctuation;
+          w.FFlags = 0;  // what SetFlagsIn gives punctuation
+        } else if (w.FFlags == TVkLWord::cfSymbol) {
+          w.FClass = TVkLWord::wcSymbol;
+          SetFlagsIn(w, segment, ctx);
+        }
       }
-    }
-    if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) {
-      stops = true;
-      if (j >= 1 && j + 1 < tokens && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
+      if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) notePunctuation(j);
     }
   }
 
