@@ -185,9 +185,20 @@ struct TVkLWordList::TAccelerator {
   int32_t TriedEnd = -1, TriedFrom = 0, TriedTo = -1;
   // What the rules after scanning need to know of the tokens made: whether
   // the general split made any (its pieces may still be words of one kind of
-  // sign), else where the full stops are.
+  // sign, or listed words), else where the full stops are and which words
+  // may be listed ones (the others were shown not to be as they were made).
   bool Split = false;
   std::vector<int32_t> Stops;
+  std::vector<int32_t> Listed;
+  const TVkLSpecialWordList* Special = nullptr;  // the list, when it has entries
+
+  // Notes the word just appended when it may be a listed one.
+  void NoteWord(const TVkLWordArray& aWords, const char16_t* aSegment) {
+    const TVkLWord& w = aWords.back();
+    if (Special && w.FLen >= 2 &&
+        Special->MayEqual(std::u16string_view(aSegment + w.FPos, static_cast<size_t>(w.FLen))))
+      Listed.push_back(static_cast<int32_t>(aWords.size()) - 1);
+  }
 
   TScanContext* For(const std::u16string& aSegment) {
     return Segment && aSegment.c_str() == Segment ? &Context : nullptr;
@@ -353,6 +364,8 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   acc.TriedEnd = -1;
   acc.Split = false;
   acc.Stops.clear();
+  acc.Listed.clear();
+  acc.Special = aSpecialWordList && aSpecialWordList->Count() > 0 ? aSpecialWordList : nullptr;
 
   // The working storage only for a segment that may need a working copy;
   // the splitting steps lease it themselves when they need it.
@@ -396,9 +409,9 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
     TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
     // The common tokens directly, as AddWord would make them: white space,
-    // and words of letters only (nothing to recognize or split).
-    if (aClass == TVkLWord::wcWhiteSpace) {
-      word.FFlags = WhiteSpaceFlags(segment + aFrom, segment + aTo);
+    // tags, and words of letters only (nothing to recognize or split).
+    if (aClass == TVkLWord::wcWhiteSpace || aClass == TVkLWord::wcTag) {
+      word.FFlags = aClass == TVkLWord::wcTag ? 0 : WhiteSpaceFlags(segment + aFrom, segment + aTo);
       FWords.push_back(word);
       return;
     }
@@ -409,6 +422,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
       if (!(flags & kNotLetters)) {
         word.FFlags = flags;
         FWords.push_back(word);
+        FAccelerator->NoteWord(FWords, segment);
         return;
       }
       if (plainRuns && SplitPlainRun(segment, aFrom, aTo)) return;
@@ -669,10 +683,12 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
   constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
                                    TVkLWord::cfSymbol | TVkLWord::cfOther;
   const TCharInfo* table = CharTable();
-  const size_t kept = FWords.size(), keptStops = FAccelerator->Stops.size();
+  TAccelerator& acc = *FAccelerator;
+  const size_t kept = FWords.size(), keptStops = acc.Stops.size(), keptListed = acc.Listed.size();
   auto fail = [&] {
     FWords.resize(kept);
-    FAccelerator->Stops.resize(keptStops);
+    acc.Stops.resize(keptStops);
+    acc.Listed.resize(keptListed);
     return false;
   };
   // The letter part being read: where it begins, and its flags so far (as
@@ -683,6 +699,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     TVkLWord word = TVkLWord::Create(this, part, aEnd - part, TVkLWord::wcWord);
     word.FFlags = ComposeFlags(headFlag, rest, all);
     FWords.push_back(word);
+    acc.NoteWord(FWords, aSegment);
   };
   // "<", ">" and "=" beside each other make signs of two code units.
   auto pairs = [&](int32_t k) {
@@ -720,7 +737,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     if (mark.FClass == TVkLWord::wcWord && (sign || mark.FFlags == TVkLWord::cfPunctuation)) {
       mark.FClass = sign ? TVkLWord::wcSymbol : TVkLWord::wcPunctuation;
       mark.FFlags = 0;
-      if (c == u'.') FAccelerator->Stops.push_back(static_cast<int32_t>(FWords.size()));
+      if (c == u'.') acc.Stops.push_back(static_cast<int32_t>(FWords.size()));
     }
     FWords.push_back(mark);
     part = i + 1;
@@ -919,6 +936,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   // token is written just before them (--done, never below i). The first
   // `done` tokens, all read by then, are removed at the end.
   size_t done = 0, size = 0;  // size: FWords.size() while joining
+  bool joined = false;        // whether rule 3 or 5 joined tokens
   auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
     const size_t index = done + static_cast<size_t>(k) - 1;
     return index < size ? &FWords[index] : nullptr;
@@ -974,6 +992,7 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
           SetFlagsIn(t, segment, ctx);
           t.FFlags |= TVkLWord::cfAbbreviation;
           drop();
+          joined = true;
         }
       }
       keep(t);
@@ -1015,22 +1034,30 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
         if (upper) t.FFlags |= TVkLWord::cfUpperApostrophed;
         drop();
         drop();
+        joined = true;
       }
       keep(t);
     }
     finishJoins();
   }
 
-  // 6. Listed words become wcOther tokens of their type.
+  // 6. Listed words become wcOther tokens of their type. Words made by the
+  //    general split or by a join are looked up here; the others were looked
+  //    at as they were made, and only those noted then can be listed.
   if (aSpecialWordList && aSpecialWordList->Count() > 0) {
-    for (TVkLWord& w : FWords) {
-      if (w.FClass != TVkLWord::wcWord || w.FLen < 2) continue;
+    auto lookUp = [&](TVkLWord& w) {
+      if (w.FClass != TVkLWord::wcWord || w.FLen < 2) return;
       int32_t index = 0;
       const std::u16string_view text(segment + w.FPos, static_cast<size_t>(w.FLen));
       if (aSpecialWordList->MayEqual(text) && aSpecialWordList->BinarySearch(text, index)) {
         w.FClass = TVkLWord::wcOther;
         w.FFlags = (*aSpecialWordList)[index].FType;
       }
+    };
+    if (FAccelerator->Split || joined) {
+      for (TVkLWord& w : FWords) lookUp(w);
+    } else {
+      for (const int32_t j : FAccelerator->Listed) lookUp(FWords[static_cast<size_t>(j)]);
     }
   }
 
