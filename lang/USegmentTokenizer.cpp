@@ -190,6 +190,7 @@ struct TVkLWordList::TAccelerator {
   bool Split = false;
   std::vector<int32_t> Stops;
   std::vector<int32_t> Listed;
+  std::vector<int32_t> Joins;  // rule 3's, while the rules run
   const TVkLSpecialWordList* Special = nullptr;  // the list, when it has entries
 
   // Notes the word just appended when it may be a listed one.
@@ -901,21 +902,15 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   }
 
   // 2. Words that are a single kind of sign become punctuation or signs.
-  //    The same pass notes whether rules 3 and 4 have anything to do: a
-  //    word followed by a full stop that is not the last token, and any
-  //    full stop (rule 3 only ever removes full stops). Only the general
-  //    split leaves such words (SplitPlainRun makes its marks final and notes
-  //    its full stops); without it the pass is over the full stops alone.
-  bool candidates = false, stops = false;
-  const size_t tokens = FWords.size();  // what rules 2 and 4 keep
-  auto notePunctuation = [&](size_t j) {
-    stops = true;
-    if (j >= 1 && j + 1 < tokens && FWords[j - 1].FClass == TVkLWord::wcWord) candidates = true;
-  };
-  if (!FAccelerator->Split) {
-    for (const int32_t j : FAccelerator->Stops) notePunctuation(static_cast<size_t>(j));
-  } else {
-    for (size_t j = 0; j < tokens; ++j) {
+  //    The same pass notes the full stops (tokens of one "." that are
+  //    punctuation), for rules 3 and 4. Only the general split leaves such
+  //    words (SplitPlainRun makes its marks final and notes its full stops);
+  //    without it the full stops are known already.
+  TAccelerator& acc = *FAccelerator;
+  std::vector<int32_t>& stops = acc.Stops;
+  if (acc.Split) {
+    stops.clear();
+    for (size_t j = 0; j < FWords.size(); ++j) {
       TVkLWord& w = FWords[j];
       if (w.FClass == TVkLWord::wcWord) {
         if (w.FFlags == TVkLWord::cfPunctuation) {
@@ -926,24 +921,106 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
           SetFlagsIn(w, segment, ctx);
         }
       }
-      if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) notePunctuation(j);
+      if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) stops.push_back(static_cast<int32_t>(j));
     }
   }
 
-  // Rules 3 and 5 work from the end and join token i with the tokens after
-  // it, in place: the tokens after i, already final, are FWords[done, end),
-  // so FWords[done] is token i+1; joining drops it (++done) and the joined
+  // 3. Short lower-case words take their full stop as an abbreviation when
+  //    what follows shows that the sentence goes on. A decision reads the
+  //    tokens after the full stop as the joins to its right have made them
+  //    (a word joined with its full stop may have become a host name,
+  //    "mail."), so the full stops are taken from the last, and a join
+  //    replaces its word at once; the full stops it takes in are removed
+  //    after rule 4, which does not count them.
+  const auto count = static_cast<int32_t>(FWords.size());
+  std::vector<int32_t>& joins = acc.Joins;  // the full stops taken in, last first
+  joins.clear();
+  for (auto at = stops.rbegin(); at != stops.rend(); ++at) {
+    const int32_t stop = *at;
+    const int32_t i = stop - 1;
+    if (i < 0 || stop + 1 >= count) continue;
+    TVkLWord& t = FWords[static_cast<size_t>(i)];
+    if (t.FClass != TVkLWord::wcWord || t.FLen > 5 ||
+        (t.FFlags & (TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSymbol | TVkLWord::cfUpper)) ||
+        !(t.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)))
+      continue;
+    auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
+      return i + k < count ? &FWords[static_cast<size_t>(i + k)] : nullptr;
+    };
+    auto skippable = [&](int32_t k) {
+      const TVkLWord* w = after(k);
+      return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
+    };
+    int32_t j = 2;
+    while (after(j) && after(j)->FClass == TVkLWord::wcTag) ++j;
+    bool abbreviation = false;
+    if (const TVkLWord* x = after(j)) {
+      if (x->FClass == TVkLWord::wcWhiteSpace) {
+        while (skippable(j)) ++j;
+        if (const TVkLWord* y = after(j)) {
+          if (y->FClass == TVkLWord::wcWord) {
+            abbreviation = !(y->FFlags & TVkLWord::cfCapitalized);
+          } else if (y->FClass == TVkLWord::wcPunctuation && IsSingle(*y, segment, u"([{")) {
+            const TVkLWord* z = after(j + 1);
+            abbreviation = z && z->FClass == TVkLWord::wcWord && (z->FFlags & TVkLWord::cfUpper) &&
+                           !(z->FFlags & TVkLWord::cfCapitalized);
+          }
+        }
+      } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u")]}")) {
+        int32_t k = j + 1;
+        while (skippable(k)) ++k;
+        abbreviation = after(k) != nullptr;
+      } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u",.:;")) {
+        abbreviation = true;
+      }
+    }
+    if (abbreviation) {
+      t.FLen += 1;
+      SetFlagsIn(t, segment, ctx);
+      t.FFlags |= TVkLWord::cfAbbreviation;
+      joins.push_back(stop);
+    }
+  }
+  std::reverse(joins.begin(), joins.end());
+
+  // 4. The white space after a full stop (its last token) marks a paragraph
+  //    end; a full stop at the very end marks itself. A full stop that joins
+  //    its word is no full stop.
+  for (size_t s = 0, n = 0; s < stops.size(); ++s) {
+    const int32_t stop = stops[s];
+    if (n < joins.size() && joins[n] == stop) {
+      ++n;
+      continue;
+    }
+    int32_t k = stop + 1;
+    while (k < count && FWords[static_cast<size_t>(k)].FClass == TVkLWord::wcWhiteSpace) ++k;
+    if (k > stop + 1) FWords[static_cast<size_t>(k) - 1].FExtraFlags |= TVkLWord::efParagraphEnd;
+    else if (stop == count - 1) FWords[static_cast<size_t>(stop)].FExtraFlags |= TVkLWord::efParagraphEnd;
+  }
+
+  // The full stops taken in by rule 3 go, in one pass.
+  if (!joins.empty()) {
+    size_t to = static_cast<size_t>(joins.front());
+    for (size_t from = to, n = 0; from < FWords.size(); ++from) {
+      if (n < joins.size() && from == static_cast<size_t>(joins[n])) {
+        ++n;
+        continue;
+      }
+      FWords[to++] = FWords[from];
+    }
+    FWords.resize(to);
+  }
+  bool joined = !joins.empty();  // whether rule 3 or 5 joined tokens
+
+  // Rule 5 works from the end and joins token i with the tokens after it, in
+  // place: the tokens after i, already final, are FWords[done, end), so
+  // FWords[done] is token i+1; joining drops it (++done) and the joined
   // token is written just before them (--done, never below i). The first
   // `done` tokens, all read by then, are removed at the end.
   size_t done = 0, size = 0;  // size: FWords.size() while joining
-  bool joined = false;        // whether rule 3 or 5 joined tokens
   auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
     const size_t index = done + static_cast<size_t>(k) - 1;
     return index < size ? &FWords[index] : nullptr;
-  };
-  auto skippable = [&](int32_t k) {
-    const TVkLWord* w = after(k);
-    return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
   };
   auto startJoins = [&]() {
     size = FWords.size();
@@ -952,67 +1029,6 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   auto drop = [&]() { ++done; };
   auto keep = [&](const TVkLWord& aWord) { FWords[--done] = aWord; };
   auto finishJoins = [&]() { FWords.erase(FWords.begin(), FWords.begin() + static_cast<std::ptrdiff_t>(done)); };
-
-  // 3. Short lower-case words take their full stop as an abbreviation when
-  //    what follows shows that the sentence goes on.
-  if (candidates) {
-    startJoins();
-    for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
-      TVkLWord t = FWords[static_cast<size_t>(i)];
-      const TVkLWord* stop = after(1);
-      if (t.FClass == TVkLWord::wcWord && t.FLen <= 5 &&
-          !(t.FFlags & (TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSymbol | TVkLWord::cfUpper)) &&
-          (t.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)) && stop &&
-          stop->FClass == TVkLWord::wcPunctuation && IsSingle(*stop, segment, u".")) {
-        int32_t j = 2;
-        while (after(j) && after(j)->FClass == TVkLWord::wcTag) ++j;
-        bool abbreviation = false;
-        if (const TVkLWord* x = after(j)) {
-          if (x->FClass == TVkLWord::wcWhiteSpace) {
-            while (skippable(j)) ++j;
-            if (const TVkLWord* y = after(j)) {
-              if (y->FClass == TVkLWord::wcWord) {
-                abbreviation = !(y->FFlags & TVkLWord::cfCapitalized);
-              } else if (y->FClass == TVkLWord::wcPunctuation && IsSingle(*y, segment, u"([{")) {
-                const TVkLWord* z = after(j + 1);
-                abbreviation = z && z->FClass == TVkLWord::wcWord && (z->FFlags & TVkLWord::cfUpper) &&
-                               !(z->FFlags & TVkLWord::cfCapitalized);
-              }
-            }
-          } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u")]}")) {
-            int32_t k = j + 1;
-            while (skippable(k)) ++k;
-            abbreviation = after(k) != nullptr;
-          } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u",.:;")) {
-            abbreviation = true;
-          }
-        }
-        if (abbreviation) {
-          t.FLen += 1;
-          SetFlagsIn(t, segment, ctx);
-          t.FFlags |= TVkLWord::cfAbbreviation;
-          drop();
-          joined = true;
-        }
-      }
-      keep(t);
-    }
-    finishJoins();
-  }
-
-  // 4. The white space after a full stop (its last token) marks a paragraph
-  //    end; a full stop at the very end marks itself.
-  if (stops) {
-    const auto count = static_cast<int32_t>(FWords.size());
-    for (int32_t i = 0; i < count; ++i) {
-      const TVkLWord& w = FWords[static_cast<size_t>(i)];
-      if (w.FClass != TVkLWord::wcPunctuation || !IsSingle(w, segment, u".")) continue;
-      int32_t k = i + 1;
-      while (k < count && FWords[static_cast<size_t>(k)].FClass == TVkLWord::wcWhiteSpace) ++k;
-      if (k > i + 1) FWords[static_cast<size_t>(k) - 1].FExtraFlags |= TVkLWord::efParagraphEnd;
-      else if (i == count - 1) FWords[static_cast<size_t>(i)].FExtraFlags |= TVkLWord::efParagraphEnd;
-    }
-  }
 
   // 5. Words joined across apostrophes, from the end, so that chains join.
   bool apostrophes = false;
