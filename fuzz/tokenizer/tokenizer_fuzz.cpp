@@ -3,7 +3,7 @@
 // ranges are read and the Turkish rules). Every segment must give gapless,
 // ordered, non-empty tokens that cover it up to its end or first U+0000;
 // short segments without the Turkish rules must give exactly the tokens of
-// the literal tokenizer.
+// the literal tokenizer, and every short one the tokens of the general split.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,6 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     TVkLWordList owner(options);
     std::string why;
     Check(SegmentReference::SameTokens(list.Words(), SegmentReference::Tokenize(segment, options, special, owner), why));
+  }
+  // The direct split of plain words gives the general split's tokens, with
+  // the Turkish rules too.
+  if (end <= 4096) {
+    Detail::SetPlainRunSplitting(false);
+    const TVkLWordList general(segment, options, special);
+    Detail::SetPlainRunSplitting(true);
+    std::string why;
+    Check(SegmentReference::SameTokens(list.Words(), general.Words(), why));
   }
   return 0;
 }

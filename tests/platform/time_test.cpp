@@ -39,7 +39,11 @@ TEST(TimeTest, TickSourceCanBeReplacedAndRestored) {
   EXPECT_EQ(Platform::GetTickCount() - start, 0x20u);
   Platform::SetTickSource(nullptr);
   const uint32_t before = MonotonicMsTruncated();
-  EXPECT_LE(Platform::GetTickCount() - before, 1000u);
+  // The real count again. It may round the same instant a millisecond apart
+  // from the C library's clock (on Windows they are different clocks).
+  const auto since = static_cast<int32_t>(Platform::GetTickCount() - before);
+  EXPECT_GE(since, -2);
+  EXPECT_LE(since, 1000);
 }
 
 }  // namespace
