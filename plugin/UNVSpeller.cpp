@@ -246,7 +246,7 @@ void TDeclareSpeller::F1ProcessBegin(void* /*aParams*/) {
 void* TDeclareSpeller::F1ProcessSegment(TQASegmentInfo aSegInfo) {
   if (!FRunBegun) return nullptr;  // no run to add the segment to
   if (ProgressDialog && ProgressDialog->UserCancel()) return nullptr;
-  F1Data.push_back(TSegmentData::FromHost(aSegInfo));
+  F1Data.AddFromHost(aSegInfo);
   if (ProgressDialog) ProgressDialog->AddSegment();
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
@@ -73,8 +74,9 @@ void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
 class TEncodedTexts {
  public:
   TEncodedTexts(std::u16string_view aSource, std::u16string_view aTarget) {
+    // Below 2^31 bytes in all, so that each size fits its field.
     const size_t units = aSource.size() + aTarget.size();
-    if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
+    if (units > INT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
     if (3 * units > sizeof FStack) {
       FHeap.reset(new char[3 * units]);
       FData = FHeap.get();
@@ -108,7 +110,7 @@ TSegmentData::TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSo
 }
 
 TSegmentData::~TSegmentData() {
-  if (FText != Trailing()) delete[] FText;
+  if (!FListText && FText != Trailing()) delete[] FText;
 }
 
 std::unique_ptr<TSegmentData> TSegmentData::Make(void* aId, std::u16string_view aSource,
@@ -156,6 +158,53 @@ std::u16string_view TSegmentData::HostView(const char16_t* aWide, const char* aA
   if (!aAnsi) return {};
   aDecoded = Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
   return aDecoded;
+}
+
+// ---------------------------------------------------------------------------
+// TSegmentDataList
+
+TSegmentDataList& TSegmentDataList::operator=(TSegmentDataList&& aOther) noexcept {
+  if (this == &aOther) return *this;
+  clear();
+  FSegments = std::move(aOther.FSegments);
+  FBlocks = std::move(aOther.FBlocks);
+  FFree = std::exchange(aOther.FFree, nullptr);
+  FFreeSize = std::exchange(aOther.FFreeSize, 0);
+  aOther.clear();
+  return *this;
+}
+
+const TSegmentData& TSegmentDataList::Add(void* aId, std::u16string_view aSource, std::u16string_view aTarget) {
+  const TEncodedTexts texts(aSource, aTarget);
+  const char* text = Place(texts.Data(), texts.Size());
+  return FSegments.emplace_back(aId, TSegmentData::TListText{}, text, texts.SourceSize, texts.TargetSize);
+}
+
+const char* TSegmentDataList::Place(const char* aData, std::size_t aSize) {
+  if (aSize == 0) return nullptr;
+  char* at;
+  if (aSize > COwnBlock) {
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(aSize));
+    at = FBlocks.back().get();
+  } else {
+    if (aSize > FFreeSize) {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(CBlockSize));
+      FFree = FBlocks.back().get();
+      FFreeSize = CBlockSize;
+    }
+    at = FFree;
+    FFree += aSize;
+    FFreeSize -= aSize;
+  }
+  std::memcpy(at, aData, aSize);
+  return at;
+}
+
+void TSegmentDataList::clear() {
+  FSegments.clear();
+  FBlocks.clear();
+  FFree = nullptr;
+  FFreeSize = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -65,7 +65,7 @@ class TSpellerConfirmDialog : public Forms::TForm {
   enum TSortColumn : uint8_t { LsNone = 0, LsWord = 1, LsCount = 2, LsItem = 3 };
 
   // The run's segments as the caller keeps them (the caller owns them).
-  using TSegmentList = std::vector<std::unique_ptr<TSegmentData>>;
+  using TSegmentList = TSegmentDataList;
 
   // The words shown on the left, in display order. Holds references only; the
   // order is given by a comparer supplied at construction (<0, 0, >0).

@@ -450,11 +450,11 @@ TEST_F(ReviewDialog, ThePassCollectsTheWordsAsAddsInReportOrder) {
   OpenWith(targets);
   TUnknownWordList expected;
   for (const auto& segment : Open.SegmentList) {
-    const std::u16string& text = segment->Target();
+    const std::u16string& text = segment.Target();
     for (size_t start = 0, end; start < text.size(); start = end + 1) {
       end = text.find(u' ', start);
       if (end == std::u16string::npos) end = text.size();
-      if (end > start) expected.Add(text.substr(start, end - start), segment.get());
+      if (end > start) expected.Add(text.substr(start, end - start), &segment);
     }
   }
   ASSERT_EQ(D().FPending->Count(), expected.Count());
