@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -260,23 +261,65 @@ void TUnknownWordList::EndBulkInsert() {
 // The order of a stable sort by CompareStringUser: each key's sort key is made
 // once and the sort compares those bytes, a fraction of the cost of collating
 // every pair. Entries with equal keys (identical texts) keep their order.
+// This runs at the end of a check, when a run holds the most: the sort keys
+// are packed into shared blocks, the sort moves 16-byte items, and the entries
+// are put in order in place, not into a second array.
 void TUnknownWordList::Sort() {
-  if (FList.size() < 2) return;
+  const size_t count = FList.size();
+  if (count < 2) return;
+  constexpr size_t CBlockSize = size_t{64} << 10;
   struct TSortItem {
-    std::string SortKey;
-    size_t Index;
+    const char* Key;
+    uint32_t Size;
+    uint32_t Index;
+  };
+  std::vector<std::unique_ptr<char[]>> blocks;
+  char* rest = nullptr;
+  size_t freeSize = 0;
+  auto place = [&](const std::string& aKey) -> const char* {
+    if (aKey.size() > CBlockSize / 4) {
+      blocks.push_back(std::make_unique_for_overwrite<char[]>(aKey.size()));
+      return static_cast<const char*>(std::memcpy(blocks.back().get(), aKey.data(), aKey.size()));
+    }
+    if (aKey.size() > freeSize) {
+      blocks.push_back(std::make_unique_for_overwrite<char[]>(CBlockSize));
+      rest = blocks.back().get();
+      freeSize = CBlockSize;
+    }
+    char* at = rest;
+    if (!aKey.empty()) std::memcpy(at, aKey.data(), aKey.size());
+    rest += aKey.size();
+    freeSize -= aKey.size();
+    return at;
   };
   std::vector<TSortItem> items;
-  items.reserve(FList.size());
-  for (size_t i = 0; i < FList.size(); ++i) items.push_back(TSortItem{Platform::SortKeyUser(FList[i].Key), i});
+  items.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string key = Platform::SortKeyUser(FList[i].Key);
+    if (key.size() > UINT32_MAX) throw std::length_error("TUnknownWordList: sort key too long");
+    items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
+  }
   std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
-    if (const int order = a.SortKey.compare(b.SortKey); order != 0) return order < 0;
+    const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
+    if (const int order = x.compare(y); order != 0) return order < 0;
     return a.Index < b.Index;
   });
-  std::vector<TEntry> sorted;
-  sorted.reserve(FList.size());
-  for (const TSortItem& item : items) sorted.push_back(std::move(FList[item.Index]));
-  FList = std::move(sorted);
+  blocks.clear();
+  // Position p takes the entry at items[p].Index: each cycle of that
+  // permutation is walked once; a position done is marked with its own index.
+  for (size_t start = 0; start < count; ++start) {
+    if (items[start].Index == start) continue;
+    TEntry held = std::move(FList[start]);
+    size_t at = start;
+    for (;;) {
+      const size_t from = items[at].Index;
+      items[at].Index = static_cast<uint32_t>(at);
+      if (from == start) break;
+      FList[at] = std::move(FList[from]);
+      at = from;
+    }
+    FList[at] = std::move(held);
+  }
 }
 
 bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {
