@@ -261,6 +261,7 @@ int32_t TDeclareSpeller::Review() {
   // misspellings are no false alarms, so they take no part; the options the
   // user confirmed last stay as they were.
   TSpellerConfirmDialog::TOptions options = F1Options;
+  options.OnePass = true;
   if (options.WorkingMode != TSpellerConfirmDialog::wmDiscard) {
     F1Confirmed.Clear();
     options.WorkingMode = TSpellerConfirmDialog::wmDiscard;

@@ -367,5 +367,9 @@ class INVSpeller {
   // Reloads the special words and the active addendum files; call before
   // each pass over the segments.
   virtual void ReloadSpecialWords() = 0;
+  // Gives back the memory of whatever the speller remembers to speed up later
+  // checks; the answers stay the same, later checks only cost more. For a
+  // caller that checks no more for a while.
+  virtual void ForgetAnswers() {}
 };
 using INVSpellerPtr = std::shared_ptr<INVSpeller>;

@@ -699,6 +699,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     }
   }
 
+  if (FOptions.OnePass) FSpeller->ForgetAnswers();
   collector.Flush(*FPending);
   for (int32_t i = 0; i < FPending->Count(); ++i) FUnknownWords->Add(FPending->GetUnknownWord(i));
   WordListView->SetItemCount(FUnknownWords->Count());

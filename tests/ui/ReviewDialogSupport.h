@@ -67,6 +67,9 @@ class TFakeSpeller : public INVSpeller {
     return 0;
   }
   void ReloadSpecialWords() override { ++ReloadCount; }
+  // The segments checked when the answers were last given back (-1: never).
+  int ForgottenAfter = -1;
+  void ForgetAnswers() override { ForgottenAfter = CheckCount; }
 };
 
 inline TSpellerConfirmDialog::TSegmentList Segments(
