@@ -75,7 +75,7 @@ void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
 class TEncodedTexts {
  public:
   TEncodedTexts(std::u16string_view aSource, std::u16string_view aTarget) {
-    // Below 2^31 bytes in all, so that each size fits its field.
+    // Below 2^31 bytes in all, so that the source's size doubled fits 32 bits.
     const size_t units = aSource.size() + aTarget.size();
     if (units > INT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
     if (3 * units > sizeof FStack) {
@@ -105,30 +105,75 @@ TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16strin
   Assign(aSource, aTarget);
 }
 
-TSegmentData::TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize)
-    : FId(aId), FText(Trailing()), FSourceSize(aSourceSize), FTargetSize(aTargetSize) {
-  std::memcpy(const_cast<char*>(Trailing()), aText, size_t{aSourceSize} + aTargetSize);
+namespace {
+
+size_t NumberSize(uint32_t aValue) {
+  size_t n = 1;
+  for (; aValue >= 0x80; aValue >>= 7) ++n;
+  return n;
 }
 
+char* PutNumber(char* aOut, uint32_t aValue) {
+  for (; aValue >= 0x80; aValue >>= 7) *aOut++ = static_cast<char>(aValue | 0x80);
+  *aOut++ = static_cast<char>(aValue);
+  return aOut;
+}
+
+const char* GetNumber(const char* aIn, uint32_t& aValue) {
+  aValue = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*aIn++);
+    aValue |= static_cast<uint32_t>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) return aIn;
+  }
+}
+
+// The bytes of the text block of aTexts (TSegmentData::FText).
+size_t BlockSize(const TEncodedTexts& aTexts) {
+  return NumberSize(aTexts.SourceSize << 1 | 1) + NumberSize(aTexts.TargetSize) + aTexts.Size();
+}
+
+void WriteBlock(char* aOut, const TEncodedTexts& aTexts, bool aListBlock) {
+  aOut = PutNumber(aOut, aTexts.SourceSize << 1 | (aListBlock ? 1 : 0));
+  aOut = PutNumber(aOut, aTexts.TargetSize);
+  if (aTexts.Size() != 0) std::memcpy(aOut, aTexts.Data(), aTexts.Size());
+}
+
+// The texts of a block: the source's bytes at the result, then the target's.
+const char* ReadBlock(const char* aBlock, uint32_t& aSourceSize, uint32_t& aTargetSize) {
+  if (!aBlock) {
+    aSourceSize = aTargetSize = 0;
+    return nullptr;
+  }
+  aBlock = GetNumber(aBlock, aSourceSize);
+  aSourceSize >>= 1;
+  return GetNumber(aBlock, aTargetSize);
+}
+
+bool IsListBlock(const char* aBlock) { return static_cast<unsigned char>(*aBlock) & 1; }
+
+static_assert(sizeof(TSegmentData) == 2 * sizeof(void*), "a segment is its id and its text block");
+
+}  // namespace
+
 TSegmentData::~TSegmentData() {
-  if (!FListText && FText != Trailing()) delete[] FText;
+  if (FText && FText != Trailing() && !IsListBlock(FText)) delete[] FText;
 }
 
 std::unique_ptr<TSegmentData> TSegmentData::Make(void* aId, std::u16string_view aSource,
                                                  std::u16string_view aTarget) {
   const TEncodedTexts texts(aSource, aTarget);
-  return std::unique_ptr<TSegmentData>(new (TTrailing{}, texts.Size()) TSegmentData(
-      aId, TTrailing{}, texts.Data(), texts.SourceSize, texts.TargetSize));
+  std::unique_ptr<TSegmentData> segment(new (TTrailing{}, BlockSize(texts)) TSegmentData(aId, TTrailing{}));
+  WriteBlock(const_cast<char*>(segment->Trailing()), texts, false);
+  return segment;
 }
 
 void TSegmentData::Assign(std::u16string_view aSource, std::u16string_view aTarget) {
   const TEncodedTexts texts(aSource, aTarget);
-  FSourceSize = texts.SourceSize;
-  FTargetSize = texts.TargetSize;
   if (texts.Size() == 0) return;
-  char* text = new char[texts.Size()];
-  std::memcpy(text, texts.Data(), texts.Size());
-  FText = text;
+  char* block = new char[BlockSize(texts)];
+  WriteBlock(block, texts, false);
+  FText = block;
 }
 
 std::u16string TSegmentData::Source() const {
@@ -143,10 +188,16 @@ std::u16string TSegmentData::Target() const {
   return text;
 }
 
-void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText, FSourceSize, aText); }
+void TSegmentData::SourceInto(std::u16string& aText) const {
+  uint32_t sourceSize, targetSize;
+  const char* texts = ReadBlock(FText, sourceSize, targetSize);
+  Decode(texts, sourceSize, aText);
+}
 
 void TSegmentData::TargetInto(std::u16string& aText) const {
-  Decode(FText + FSourceSize, FTargetSize, aText);
+  uint32_t sourceSize, targetSize;
+  const char* texts = ReadBlock(FText, sourceSize, targetSize);
+  Decode(texts ? texts + sourceSize : nullptr, targetSize, aText);
 }
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
@@ -177,12 +228,12 @@ TSegmentDataList& TSegmentDataList::operator=(TSegmentDataList&& aOther) noexcep
 
 const TSegmentData& TSegmentDataList::Add(void* aId, std::u16string_view aSource, std::u16string_view aTarget) {
   const TEncodedTexts texts(aSource, aTarget);
-  const char* text = Place(texts.Data(), texts.Size());
-  return FSegments.emplace_back(aId, TSegmentData::TListText{}, text, texts.SourceSize, texts.TargetSize);
+  char* block = Place(BlockSize(texts));
+  WriteBlock(block, texts, true);
+  return FSegments.emplace_back(aId, TSegmentData::TListText{}, block);
 }
 
-const char* TSegmentDataList::Place(const char* aData, std::size_t aSize) {
-  if (aSize == 0) return nullptr;
+char* TSegmentDataList::Place(std::size_t aSize) {
   char* at;
   if (aSize > COwnBlock) {
     FBlocks.push_back(std::make_unique_for_overwrite<char[]>(aSize));
@@ -197,7 +248,6 @@ const char* TSegmentDataList::Place(const char* aData, std::size_t aSize) {
     FFree += aSize;
     FFreeSize -= aSize;
   }
-  std::memcpy(at, aData, aSize);
   return at;
 }
 

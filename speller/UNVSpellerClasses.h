@@ -76,14 +76,13 @@ class TSegmentData {
   // ANSI code page, else empty.
   static std::u16string HostText(const char16_t* aWide, const char* aAnsi);
 
-  // Only a TSegmentDataList makes one: the segment whose texts (aSourceSize
-  // bytes of source, then aTargetSize of target, at aText) the list keeps.
+  // Only a TSegmentDataList makes one: the segment whose text block (see
+  // FText), marked as the list's, the list keeps.
   class TListText {
     friend class TSegmentDataList;
     TListText() = default;
   };
-  TSegmentData(void* aId, TListText, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize)
-      : FId(aId), FText(aText), FSourceSize(aSourceSize), FTargetSize(aTargetSize), FListText(true) {}
+  TSegmentData(void* aId, TListText, const char* aBlock) : FId(aId), FText(aBlock) {}
 
  private:
   friend class TSegmentDataList;
@@ -95,19 +94,19 @@ class TSegmentData {
   struct TTrailing {};
   static void* operator new(std::size_t aSize, TTrailing, std::size_t aText) { return ::operator new(aSize + aText); }
   static void operator delete(void* aObject, TTrailing, std::size_t) { ::operator delete(aObject); }
-  TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize);
+  explicit TSegmentData(void* aId, TTrailing) : FId(aId), FText(Trailing()) {}
   const char* Trailing() const { return reinterpret_cast<const char*>(this + 1); }
 
   void* FId;
-  // The source's bytes, then the target's: behind the object (Make), in the
-  // blocks of a TSegmentDataList (FListText) or in an array of its own, freed
-  // with it (any other construction; null when both texts are empty).
+  // The text block: a header, then the source's bytes, then the target's.
+  // The header holds the source's size times two, plus 1 when the block is a
+  // TSegmentDataList's, then the target's size, each in bytes of 7 bits (the
+  // lowest first, the high bit set on all but the last). The block sits
+  // behind the object (Make), in a list's blocks, or in an array of its own,
+  // freed with it (any other construction; null when both texts are empty).
+  // The sizes live in the block, so that a segment is 16 bytes: a batch run
+  // keeps every segment of the job.
   const char* FText = nullptr;
-  uint32_t FSourceSize = 0;  // bytes of FText that are the source
-  // Each text is below 2^31 bytes (longer ones are refused), which leaves a
-  // bit for FListText: the segment stays 24 bytes.
-  uint32_t FTargetSize : 31 = 0;
-  uint32_t FListText : 1 = false;  // FText is the list's, not freed here
 };
 
 // ---------------------------------------------------------------------------
@@ -149,11 +148,13 @@ class TSegmentDataList {
   // one gets a block of its own.
   static constexpr std::size_t CBlockSize = std::size_t{64} << 10;
   static constexpr std::size_t COwnBlock = CBlockSize / 4;
-  // aSize bytes from aData copied into the blocks; null for none.
-  const char* Place(const char* aData, std::size_t aSize);
+  // Room for aSize bytes (at least 1) in the blocks.
+  char* Place(std::size_t aSize);
 
-  std::deque<TSegmentData> FSegments;
+  // The blocks first: a segment reads its block when it is destroyed, so the
+  // segments go before the blocks.
   std::vector<std::unique_ptr<char[]>> FBlocks;
+  std::deque<TSegmentData> FSegments;
   char* FFree = nullptr;  // the unused rest of the current block
   std::size_t FFreeSize = 0;
 };
