@@ -246,7 +246,7 @@ void TDeclareSpeller::F1ProcessBegin(void* /*aParams*/) {
 void* TDeclareSpeller::F1ProcessSegment(TQASegmentInfo aSegInfo) {
   if (!FRunBegun) return nullptr;  // no run to add the segment to
   if (ProgressDialog && ProgressDialog->UserCancel()) return nullptr;
-  F1Data.push_back(TSegmentData::FromHost(aSegInfo));
+  F1Data.AddFromHost(aSegInfo);
   if (ProgressDialog) ProgressDialog->AddSegment();
   return nullptr;
 }
@@ -261,6 +261,7 @@ int32_t TDeclareSpeller::Review() {
   // misspellings are no false alarms, so they take no part; the options the
   // user confirmed last stay as they were.
   TSpellerConfirmDialog::TOptions options = F1Options;
+  options.OnePass = true;
   if (options.WorkingMode != TSpellerConfirmDialog::wmDiscard) {
     F1Confirmed.Clear();
     options.WorkingMode = TSpellerConfirmDialog::wmDiscard;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
@@ -73,8 +75,9 @@ void Decode(const char* aBytes, size_t aSize, std::u16string& aText) {
 class TEncodedTexts {
  public:
   TEncodedTexts(std::u16string_view aSource, std::u16string_view aTarget) {
+    // Below 2^31 bytes in all, so that the source's size doubled fits 32 bits.
     const size_t units = aSource.size() + aTarget.size();
-    if (units > UINT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
+    if (units > INT32_MAX / 3) throw std::length_error("TSegmentData: text too long");
     if (3 * units > sizeof FStack) {
       FHeap.reset(new char[3 * units]);
       FData = FHeap.get();
@@ -102,30 +105,75 @@ TSegmentData::TSegmentData(void* aId, std::u16string_view aSource, std::u16strin
   Assign(aSource, aTarget);
 }
 
-TSegmentData::TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize)
-    : FId(aId), FText(Trailing()), FSourceSize(aSourceSize), FTargetSize(aTargetSize) {
-  std::memcpy(const_cast<char*>(Trailing()), aText, size_t{aSourceSize} + aTargetSize);
+namespace {
+
+size_t NumberSize(uint32_t aValue) {
+  size_t n = 1;
+  for (; aValue >= 0x80; aValue >>= 7) ++n;
+  return n;
 }
 
+char* PutNumber(char* aOut, uint32_t aValue) {
+  for (; aValue >= 0x80; aValue >>= 7) *aOut++ = static_cast<char>(aValue | 0x80);
+  *aOut++ = static_cast<char>(aValue);
+  return aOut;
+}
+
+const char* GetNumber(const char* aIn, uint32_t& aValue) {
+  aValue = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*aIn++);
+    aValue |= static_cast<uint32_t>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) return aIn;
+  }
+}
+
+// The bytes of the text block of aTexts (TSegmentData::FText).
+size_t BlockSize(const TEncodedTexts& aTexts) {
+  return NumberSize(aTexts.SourceSize << 1 | 1) + NumberSize(aTexts.TargetSize) + aTexts.Size();
+}
+
+void WriteBlock(char* aOut, const TEncodedTexts& aTexts, bool aListBlock) {
+  aOut = PutNumber(aOut, aTexts.SourceSize << 1 | (aListBlock ? 1 : 0));
+  aOut = PutNumber(aOut, aTexts.TargetSize);
+  if (aTexts.Size() != 0) std::memcpy(aOut, aTexts.Data(), aTexts.Size());
+}
+
+// The texts of a block: the source's bytes at the result, then the target's.
+const char* ReadBlock(const char* aBlock, uint32_t& aSourceSize, uint32_t& aTargetSize) {
+  if (!aBlock) {
+    aSourceSize = aTargetSize = 0;
+    return nullptr;
+  }
+  aBlock = GetNumber(aBlock, aSourceSize);
+  aSourceSize >>= 1;
+  return GetNumber(aBlock, aTargetSize);
+}
+
+bool IsListBlock(const char* aBlock) { return static_cast<unsigned char>(*aBlock) & 1; }
+
+static_assert(sizeof(TSegmentData) == 2 * sizeof(void*), "a segment is its id and its text block");
+
+}  // namespace
+
 TSegmentData::~TSegmentData() {
-  if (FText != Trailing()) delete[] FText;
+  if (FText && FText != Trailing() && !IsListBlock(FText)) delete[] FText;
 }
 
 std::unique_ptr<TSegmentData> TSegmentData::Make(void* aId, std::u16string_view aSource,
                                                  std::u16string_view aTarget) {
   const TEncodedTexts texts(aSource, aTarget);
-  return std::unique_ptr<TSegmentData>(new (TTrailing{}, texts.Size()) TSegmentData(
-      aId, TTrailing{}, texts.Data(), texts.SourceSize, texts.TargetSize));
+  std::unique_ptr<TSegmentData> segment(new (TTrailing{}, BlockSize(texts)) TSegmentData(aId, TTrailing{}));
+  WriteBlock(const_cast<char*>(segment->Trailing()), texts, false);
+  return segment;
 }
 
 void TSegmentData::Assign(std::u16string_view aSource, std::u16string_view aTarget) {
   const TEncodedTexts texts(aSource, aTarget);
-  FSourceSize = texts.SourceSize;
-  FTargetSize = texts.TargetSize;
   if (texts.Size() == 0) return;
-  char* text = new char[texts.Size()];
-  std::memcpy(text, texts.Data(), texts.Size());
-  FText = text;
+  char* block = new char[BlockSize(texts)];
+  WriteBlock(block, texts, false);
+  FText = block;
 }
 
 std::u16string TSegmentData::Source() const {
@@ -140,10 +188,16 @@ std::u16string TSegmentData::Target() const {
   return text;
 }
 
-void TSegmentData::SourceInto(std::u16string& aText) const { Decode(FText, FSourceSize, aText); }
+void TSegmentData::SourceInto(std::u16string& aText) const {
+  uint32_t sourceSize, targetSize;
+  const char* texts = ReadBlock(FText, sourceSize, targetSize);
+  Decode(texts, sourceSize, aText);
+}
 
 void TSegmentData::TargetInto(std::u16string& aText) const {
-  Decode(FText + FSourceSize, FTargetSize, aText);
+  uint32_t sourceSize, targetSize;
+  const char* texts = ReadBlock(FText, sourceSize, targetSize);
+  Decode(texts ? texts + sourceSize : nullptr, targetSize, aText);
 }
 
 std::u16string TSegmentData::HostText(const char16_t* aWide, const char* aAnsi) {
@@ -156,6 +210,52 @@ std::u16string_view TSegmentData::HostView(const char16_t* aWide, const char* aA
   if (!aAnsi) return {};
   aDecoded = Platform::DecodeCodePage(Platform::AnsiCodePage(), std::string_view(aAnsi, std::strlen(aAnsi)));
   return aDecoded;
+}
+
+// ---------------------------------------------------------------------------
+// TSegmentDataList
+
+TSegmentDataList& TSegmentDataList::operator=(TSegmentDataList&& aOther) noexcept {
+  if (this == &aOther) return *this;
+  clear();
+  FSegments = std::move(aOther.FSegments);
+  FBlocks = std::move(aOther.FBlocks);
+  FFree = std::exchange(aOther.FFree, nullptr);
+  FFreeSize = std::exchange(aOther.FFreeSize, 0);
+  aOther.clear();
+  return *this;
+}
+
+const TSegmentData& TSegmentDataList::Add(void* aId, std::u16string_view aSource, std::u16string_view aTarget) {
+  const TEncodedTexts texts(aSource, aTarget);
+  char* block = Place(BlockSize(texts));
+  WriteBlock(block, texts, true);
+  return FSegments.emplace_back(aId, TSegmentData::TListText{}, block);
+}
+
+char* TSegmentDataList::Place(std::size_t aSize) {
+  char* at;
+  if (aSize > COwnBlock) {
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(aSize));
+    at = FBlocks.back().get();
+  } else {
+    if (aSize > FFreeSize) {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(CBlockSize));
+      FFree = FBlocks.back().get();
+      FFreeSize = CBlockSize;
+    }
+    at = FFree;
+    FFree += aSize;
+    FFreeSize -= aSize;
+  }
+  return at;
+}
+
+void TSegmentDataList::clear() {
+  FSegments.clear();
+  FBlocks.clear();
+  FFree = nullptr;
+  FFreeSize = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -211,23 +311,65 @@ void TUnknownWordList::EndBulkInsert() {
 // The order of a stable sort by CompareStringUser: each key's sort key is made
 // once and the sort compares those bytes, a fraction of the cost of collating
 // every pair. Entries with equal keys (identical texts) keep their order.
+// This runs at the end of a check, when a run holds the most: the sort keys
+// are packed into shared blocks, the sort moves 16-byte items, and the entries
+// are put in order in place, not into a second array.
 void TUnknownWordList::Sort() {
-  if (FList.size() < 2) return;
+  const size_t count = FList.size();
+  if (count < 2) return;
+  constexpr size_t CBlockSize = size_t{64} << 10;
   struct TSortItem {
-    std::string SortKey;
-    size_t Index;
+    const char* Key;
+    uint32_t Size;
+    uint32_t Index;
+  };
+  std::vector<std::unique_ptr<char[]>> blocks;
+  char* rest = nullptr;
+  size_t freeSize = 0;
+  auto place = [&](const std::string& aKey) -> const char* {
+    if (aKey.size() > CBlockSize / 4) {
+      blocks.push_back(std::make_unique_for_overwrite<char[]>(aKey.size()));
+      return static_cast<const char*>(std::memcpy(blocks.back().get(), aKey.data(), aKey.size()));
+    }
+    if (aKey.size() > freeSize) {
+      blocks.push_back(std::make_unique_for_overwrite<char[]>(CBlockSize));
+      rest = blocks.back().get();
+      freeSize = CBlockSize;
+    }
+    char* at = rest;
+    if (!aKey.empty()) std::memcpy(at, aKey.data(), aKey.size());
+    rest += aKey.size();
+    freeSize -= aKey.size();
+    return at;
   };
   std::vector<TSortItem> items;
-  items.reserve(FList.size());
-  for (size_t i = 0; i < FList.size(); ++i) items.push_back(TSortItem{Platform::SortKeyUser(FList[i].Key), i});
+  items.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string key = Platform::SortKeyUser(FList[i].Key);
+    if (key.size() > UINT32_MAX) throw std::length_error("TUnknownWordList: sort key too long");
+    items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
+  }
   std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
-    if (const int order = a.SortKey.compare(b.SortKey); order != 0) return order < 0;
+    const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
+    if (const int order = x.compare(y); order != 0) return order < 0;
     return a.Index < b.Index;
   });
-  std::vector<TEntry> sorted;
-  sorted.reserve(FList.size());
-  for (const TSortItem& item : items) sorted.push_back(std::move(FList[item.Index]));
-  FList = std::move(sorted);
+  blocks.clear();
+  // Position p takes the entry at items[p].Index: each cycle of that
+  // permutation is walked once; a position done is marked with its own index.
+  for (size_t start = 0; start < count; ++start) {
+    if (items[start].Index == start) continue;
+    TEntry held = std::move(FList[start]);
+    size_t at = start;
+    for (;;) {
+      const size_t from = items[at].Index;
+      items[at].Index = static_cast<uint32_t>(at);
+      if (from == start) break;
+      FList[at] = std::move(FList[from]);
+      at = from;
+    }
+    FList[at] = std::move(held);
+  }
 }
 
 bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {

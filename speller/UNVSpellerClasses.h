@@ -8,6 +8,7 @@
 // dialog's lists, in the remembered word list and in the host's results.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -26,7 +27,8 @@
 // sequence written as UTF-8 (a surrogate without its pair as the three bytes
 // of its own value, so that every text, well-formed or not, comes back
 // exactly). Source and Target decode on each call; the speller decodes into
-// buffers it reuses.
+// buffers it reuses. The check run's segments live in a TSegmentDataList,
+// which keeps their texts in blocks of its own.
 class TSegmentData {
  public:
   TSegmentData(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
@@ -74,7 +76,16 @@ class TSegmentData {
   // ANSI code page, else empty.
   static std::u16string HostText(const char16_t* aWide, const char* aAnsi);
 
+  // Only a TSegmentDataList makes one: the segment whose text block (see
+  // FText), marked as the list's, the list keeps.
+  class TListText {
+    friend class TSegmentDataList;
+    TListText() = default;
+  };
+  TSegmentData(void* aId, TListText, const char* aBlock) : FId(aId), FText(aBlock) {}
+
  private:
+  friend class TSegmentDataList;
   // HostText as a view: of aWide itself, or of the ANSI text decoded into
   // aDecoded.
   static std::u16string_view HostView(const char16_t* aWide, const char* aAnsi, std::u16string& aDecoded);
@@ -83,16 +94,69 @@ class TSegmentData {
   struct TTrailing {};
   static void* operator new(std::size_t aSize, TTrailing, std::size_t aText) { return ::operator new(aSize + aText); }
   static void operator delete(void* aObject, TTrailing, std::size_t) { ::operator delete(aObject); }
-  TSegmentData(void* aId, TTrailing, const char* aText, uint32_t aSourceSize, uint32_t aTargetSize);
+  explicit TSegmentData(void* aId, TTrailing) : FId(aId), FText(Trailing()) {}
   const char* Trailing() const { return reinterpret_cast<const char*>(this + 1); }
 
   void* FId;
-  // The source's bytes, then the target's: behind the object (Make) or in an
-  // array of its own, freed with it (any other construction; null when both
-  // texts are empty).
+  // The text block: a header, then the source's bytes, then the target's.
+  // The header holds the source's size times two, plus 1 when the block is a
+  // TSegmentDataList's, then the target's size, each in bytes of 7 bits (the
+  // lowest first, the high bit set on all but the last). The block sits
+  // behind the object (Make), in a list's blocks, or in an array of its own,
+  // freed with it (any other construction; null when both texts are empty).
+  // The sizes live in the block, so that a segment is 16 bytes: a batch run
+  // keeps every segment of the job.
   const char* FText = nullptr;
-  uint32_t FSourceSize = 0;  // bytes of FText that are the source
-  uint32_t FTargetSize = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The check run's segments, in the order they were added. The list owns them
+// and their texts; a segment never moves, so the plain pointers others hold
+// stay valid until the list is cleared or destroyed (a move hands them over
+// to the new list). The texts of many segments share one block, and the
+// segments themselves sit in arrays, not one heap block each: a batch run
+// keeps every segment of the job at once.
+class TSegmentDataList {
+ public:
+  TSegmentDataList() = default;
+  TSegmentDataList(TSegmentDataList&& aOther) noexcept { *this = std::move(aOther); }
+  TSegmentDataList& operator=(TSegmentDataList&& aOther) noexcept;
+  TSegmentDataList(const TSegmentDataList&) = delete;
+  TSegmentDataList& operator=(const TSegmentDataList&) = delete;
+
+  // Appends the segment and returns it.
+  const TSegmentData& Add(void* aId, std::u16string_view aSource, std::u16string_view aTarget);
+  // The segment of the host's record, its texts taken as TSegmentData's
+  // constructor from a record takes them.
+  template <class TSegInfo>
+  const TSegmentData& AddFromHost(const TSegInfo& aSegInfo) {
+    std::u16string source, target;  // only for decoded ANSI text
+    return Add(aSegInfo.SegId, TSegmentData::HostView(aSegInfo.WSource, aSegInfo.Source, source),
+               TSegmentData::HostView(aSegInfo.WTarget, aSegInfo.Target, target));
+  }
+
+  std::size_t size() const { return FSegments.size(); }
+  bool empty() const { return FSegments.empty(); }
+  const TSegmentData& operator[](std::size_t aIndex) const { return FSegments[aIndex]; }
+  auto begin() const { return FSegments.cbegin(); }
+  auto end() const { return FSegments.cend(); }
+  // Frees every segment and every text block.
+  void clear();
+
+ private:
+  // A text of at most this many bytes goes into the current block; a longer
+  // one gets a block of its own.
+  static constexpr std::size_t CBlockSize = std::size_t{64} << 10;
+  static constexpr std::size_t COwnBlock = CBlockSize / 4;
+  // Room for aSize bytes (at least 1) in the blocks.
+  char* Place(std::size_t aSize);
+
+  // The blocks first: a segment reads its block when it is destroyed, so the
+  // segments go before the blocks.
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  std::deque<TSegmentData> FSegments;
+  char* FFree = nullptr;  // the unused rest of the current block
+  std::size_t FFreeSize = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -304,5 +368,9 @@ class INVSpeller {
   // Reloads the special words and the active addendum files; call before
   // each pass over the segments.
   virtual void ReloadSpecialWords() = 0;
+  // Gives back the memory of whatever the speller remembers to speed up later
+  // checks; the answers stay the same, later checks only cost more. For a
+  // caller that checks no more for a while.
+  virtual void ForgetAnswers() {}
 };
 using INVSpellerPtr = std::shared_ptr<INVSpeller>;

@@ -70,7 +70,7 @@ class TSpellerSpanish : public INVSpeller {
   // The dictionary's answers remembered so far, and forgetting them (for a
   // change of the dictionary between two reloads).
   const TAnswerCache& Answers() const { return FAnswers; }
-  void ForgetAnswers() { FAnswers.Clear(); }
+  void ForgetAnswers() override { FAnswers.Clear(); }
 
   bool NoDictionary() const { return FNoDictionary; }
   // Whether Check applies the Turkish rules: the switch in force when the

@@ -679,7 +679,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     // segments: a run's words repeat, and a table sized by the segment count
     // held several bytes per segment of the job for nothing.
     for (int32_t i = 0; i < count; ++i) {
-      const TSegmentData* segment = (*FSegments)[static_cast<size_t>(i)].get();
+      const TSegmentData* segment = &(*FSegments)[static_cast<size_t>(i)];
       currentSegment = segment;
       int32_t total = 0;
       const int32_t found = FSpeller->Check(*segment, FOptions.Speller, total, onWord);
@@ -699,6 +699,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
     }
   }
 
+  if (FOptions.OnePass) FSpeller->ForgetAnswers();
   collector.Flush(*FPending);
   for (int32_t i = 0; i < FPending->Count(); ++i) FUnknownWords->Add(FPending->GetUnknownWord(i));
   WordListView->SetItemCount(FUnknownWords->Count());

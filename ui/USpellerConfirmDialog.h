@@ -60,12 +60,16 @@ class TSpellerConfirmDialog : public Forms::TForm {
     TWorkingMode WorkingMode = wmDiscard;
     TNVSpellerOptions Speller{};                   // exclusion options for the speller's check
     TVkAddendumFilesList* Addendums = nullptr;     // the user's addendum files; not owned
+    // Nothing checks again after the first pass (a batch run): the speller's
+    // remembered answers are given back as soon as the pass is done, before
+    // its words are sorted, when the run holds the most.
+    bool OnePass = false;
   };
 
   enum TSortColumn : uint8_t { LsNone = 0, LsWord = 1, LsCount = 2, LsItem = 3 };
 
   // The run's segments as the caller keeps them (the caller owns them).
-  using TSegmentList = std::vector<std::unique_ptr<TSegmentData>>;
+  using TSegmentList = TSegmentDataList;
 
   // The words shown on the left, in display order. Holds references only; the
   // order is given by a comparer supplied at construction (<0, 0, >0).

@@ -63,8 +63,7 @@ const TDialog::TSegmentList& Corpus() {
       const size_t a = line.find('\t');
       const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
       if (b == std::string::npos) continue;
-      result.push_back(std::make_unique<TSegmentData>(nullptr, Platform::FromUtf8(line.substr(a + 1, b - a - 1)),
-                                                      Platform::FromUtf8(line.substr(b + 1))));
+      result.Add(nullptr, Platform::FromUtf8(line.substr(a + 1, b - a - 1)), Platform::FromUtf8(line.substr(b + 1)));
     }
     return result;
   }();
@@ -120,7 +119,7 @@ void BM_CheckPass(benchmark::State& aState) {
     const INVSpeller::TWordProc onWord = [&](const std::u16string&) { ++reported; };
     for (const auto& segment : corpus) {
       int32_t total = 0;
-      speller->Check(*segment, options.Speller, total, onWord);
+      speller->Check(segment, options.Speller, total, onWord);
     }
     occurrences = reported;
     aState.PauseTiming();
@@ -160,10 +159,10 @@ class TReplaySpeller : public INVSpeller {
     auto speller = NewSpeller();
     speller->ReloadSpecialWords();
     for (const auto& segment : Corpus()) {
-      auto& words = FWords[segment.get()];
+      auto& words = FWords[&segment];
       int32_t total = 0;
-      speller->Check(*segment, aOptions, total, [&](const std::u16string& aWord) { words.push_back(aWord); });
-      FTotals[segment.get()] = total;
+      speller->Check(segment, aOptions, total, [&](const std::u16string& aWord) { words.push_back(aWord); });
+      FTotals[&segment] = total;
     }
   }
   bool Enabled() override { return true; }

@@ -104,8 +104,7 @@ std::unique_ptr<TRun> MakeRun(uint32_t aWords) {
   for (uint32_t s = 0; s < segments; ++s) {
     std::u16string target;
     for (const auto& w : run->Reported[s]) target += w + u' ';
-    run->Segments.push_back(
-        std::make_unique<TSegmentData>(reinterpret_cast<void*>(static_cast<uintptr_t>(s)), target, target));
+    run->Segments.Add(reinterpret_cast<void*>(static_cast<uintptr_t>(s)), target, target);
   }
   return run;
 }

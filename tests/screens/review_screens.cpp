@@ -73,7 +73,7 @@ void Arrange(TDialog& aDialog, const std::set<std::u16string>& aTexts, const std
 void Review(TDialog::TWorkingMode aMode, const std::function<void(TDialog&)>& aWhileShown) {
   TDialog::TSegmentList segments;
   for (const auto& [source, target] : CSegments)
-    segments.push_back(std::make_unique<TSegmentData>(nullptr, source, target));
+    segments.Add(nullptr, source, target);
   auto speller = std::make_shared<TSpellerSpanish>(nullptr);
   TUnknownWordList confirmed, discarded;
   TDialog::TOptions options;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/Locale.h"
 #include "speller/UNVSpellerClasses.h"
@@ -38,12 +39,14 @@ TEST(SegmentDataTest, GivesEveryTextBackExactly) {
       std::u16string(2000, u'\u20AC') + u"\U0001F600",  // beyond the encoder's stack buffer
   };
   std::u16string reused = u"left over from an earlier, longer text";
+  TSegmentDataList list;
   for (const std::u16string& source : texts) {
     for (const std::u16string& target : texts) {
       int id;
       TSegmentData own(&id, source, target);
       const std::unique_ptr<TSegmentData> made = TSegmentData::Make(&id, source, target);
-      for (const TSegmentData* s : {&own, made.get()}) {
+      const TSegmentData& listed = list.Add(&id, source, target);
+      for (const TSegmentData* s : std::initializer_list<const TSegmentData*>{&own, made.get(), &listed}) {
         EXPECT_EQ(s->Id(), &id);
         EXPECT_EQ(s->Source(), source);
         EXPECT_EQ(s->Target(), target);
@@ -54,6 +57,55 @@ TEST(SegmentDataTest, GivesEveryTextBackExactly) {
       }
     }
   }
+}
+
+// The run's list keeps its segments where they were made and their texts
+// intact while it grows over many text blocks (a text too long for a block
+// among them, and empty ones), and hands both over when it is moved.
+TEST(SegmentDataListTest, SegmentsStayInPlaceWithTheirTextsWhileTheListLives) {
+  auto textOf = [](size_t aIndex, bool aTarget) {
+    if (aIndex % 97 == 5) return std::u16string();
+    if (aIndex == 1234) return std::u16string(aTarget ? 20000 : 7000, u'\u011F');  // past a block's quarter
+    std::u16string text = aTarget ? u"hedef " : u"source ";
+    text += std::u16string(aIndex % 40, u'\u0131') + std::u16string(1, char16_t(0xD800 + aIndex % 3));
+    return text;
+  };
+  constexpr size_t CCount = 5000;  // some hundred KiB of text: several blocks
+  TSegmentDataList list;
+  std::vector<const TSegmentData*> made;
+  for (size_t i = 0; i < CCount; ++i) {
+    made.push_back(&list.Add(reinterpret_cast<void*>(i + 1), textOf(i, false), textOf(i, true)));
+  }
+  auto expectIntact = [&](const TSegmentDataList& aList) {
+    ASSERT_EQ(aList.size(), CCount);
+    size_t i = 0;
+    for (const TSegmentData& segment : aList) {
+      ASSERT_EQ(&segment, made[i]) << i;
+      EXPECT_EQ(&aList[i], made[i]);
+      EXPECT_EQ(segment.Id(), reinterpret_cast<void*>(i + 1));
+      EXPECT_EQ(segment.Source(), textOf(i, false)) << i;
+      EXPECT_EQ(segment.Target(), textOf(i, true)) << i;
+      ++i;
+    }
+  };
+  expectIntact(list);
+
+  TSegmentDataList moved(std::move(list));
+  expectIntact(moved);
+  EXPECT_TRUE(list.empty());
+  // The emptied list is usable again and shares nothing with the other.
+  EXPECT_EQ(list.Add(nullptr, u"yeni", u"metin").Target(), u"metin");
+  TSegmentDataList assigned;
+  assigned.Add(nullptr, u"eski", u"metin");
+  assigned = std::move(moved);
+  expectIntact(assigned);
+  assigned.Add(nullptr, u"son", u"metin");
+  EXPECT_EQ(made.back()->Target(), textOf(CCount - 1, true));
+  EXPECT_EQ(list[0].Source(), u"yeni");
+
+  assigned.clear();
+  EXPECT_TRUE(assigned.empty());
+  EXPECT_EQ(assigned.Add(nullptr, u"", u"").Target(), u"");
 }
 
 // Shaped like the host's segment record.
@@ -88,6 +140,15 @@ TEST(SegmentDataTest, FromTheHostRecordPrefersWideTextAndDecodesAnsi) {
   const std::unique_ptr<TSegmentData> madeAnsi = TSegmentData::FromHost(ansiOnly);
   EXPECT_EQ(madeAnsi->Source(), u"caf\u00E9");
   EXPECT_EQ(madeAnsi->Target(), u"");
+
+  TSegmentDataList list;
+  const TSegmentData& listedWide = list.AddFromHost(both);
+  const TSegmentData& listedAnsi = list.AddFromHost(ansiOnly);
+  EXPECT_EQ(listedWide.Id(), &id);
+  EXPECT_EQ(listedWide.Source(), u"wide");
+  EXPECT_EQ(listedWide.Target(), u"\u011Fe");
+  EXPECT_EQ(listedAnsi.Source(), u"caf\u00E9");
+  EXPECT_EQ(listedAnsi.Target(), u"");
 }
 
 TEST(UnknownWordTest, KeyOf) {

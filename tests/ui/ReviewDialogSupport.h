@@ -67,20 +67,23 @@ class TFakeSpeller : public INVSpeller {
     return 0;
   }
   void ReloadSpecialWords() override { ++ReloadCount; }
+  // The segments checked when the answers were last given back (-1: never).
+  int ForgottenAfter = -1;
+  void ForgetAnswers() override { ForgottenAfter = CheckCount; }
 };
 
 inline TSpellerConfirmDialog::TSegmentList Segments(
     const std::vector<std::pair<std::u16string, std::u16string>>& aSourceTarget) {
   TSpellerConfirmDialog::TSegmentList list;
   for (const auto& [source, target] : aSourceTarget)
-    list.push_back(std::make_unique<TSegmentData>(nullptr, source, target));
+    list.Add(nullptr, source, target);
   return list;
 }
 
 // Targets only (the source repeats nothing).
 inline TSpellerConfirmDialog::TSegmentList Targets(const std::vector<std::u16string>& aTargets) {
   TSpellerConfirmDialog::TSegmentList list;
-  for (const auto& target : aTargets) list.push_back(std::make_unique<TSegmentData>(nullptr, u"", target));
+  for (const auto& target : aTargets) list.Add(nullptr, u"", target);
   return list;
 }
 

@@ -108,7 +108,7 @@ TEST_F(AddendumEndToEnd, AnAddedSpellingLeavesTheReviewAndTheNextCheck) {
   TSpellerConfirmDialog::TSegmentList segments;
   for (const std::u16string target :
        {u"Bugün Qwertzu geldi.", u"Yarın qwertzu gidecek.", u"Qwertzu ve qwertzu burada."})
-    segments.push_back(std::make_unique<TSegmentData>(nullptr, u"", target));
+    segments.Add(nullptr, u"", target);
   TSpellerConfirmDialog::TOptions options;
   options.Addendums = &addendums;
   TUnknownWordList confirmed, discarded;

@@ -65,6 +65,24 @@ TEST_F(ReviewExecute, OkInDiscardModeWithoutMovesConfirmsEveryWord) {
   EXPECT_EQ(Discarded.Count(), 0);
 }
 
+// A one-pass run gives the speller's answers back once every segment is
+// checked, and only then; a run that may check again keeps them. The words
+// found are the same either way.
+TEST_F(ReviewExecute, OnlyAOnePassRunGivesTheAnswersBackAfterThePass) {
+  for (const bool onePass : {false, true}) {
+    SCOPED_TRACE(onePass);
+    Speller = std::make_shared<TFakeSpeller>();
+    Speller->AllUnknown = true;
+    Confirmed.Clear();
+    Options.OnePass = onePass;
+    const auto segments = Targets({u"alfa beta", u"beta gama", u"delta"});
+    Harness.OnModal = [](Forms::TCustomForm& f) { AsDialog(f).CloseButton->Click(); };
+    EXPECT_EQ(Run(segments), 1);
+    EXPECT_EQ(Speller->ForgottenAfter, onePass ? 3 : -1);
+    EXPECT_THAT(ListTexts(Confirmed), ElementsAre(u"alfa", u"beta", u"delta", u"gama"));
+  }
+}
+
 TEST_F(ReviewExecute, OkInAcceptModeWithoutMovesConfirmsNothing) {
   Speller->AllUnknown = true;
   Options.WorkingMode = TDialog::wmAccept;
@@ -450,11 +468,11 @@ TEST_F(ReviewDialog, ThePassCollectsTheWordsAsAddsInReportOrder) {
   OpenWith(targets);
   TUnknownWordList expected;
   for (const auto& segment : Open.SegmentList) {
-    const std::u16string& text = segment->Target();
+    const std::u16string& text = segment.Target();
     for (size_t start = 0, end; start < text.size(); start = end + 1) {
       end = text.find(u' ', start);
       if (end == std::u16string::npos) end = text.size();
-      if (end > start) expected.Add(text.substr(start, end - start), segment.get());
+      if (end > start) expected.Add(text.substr(start, end - start), &segment);
     }
   }
   ASSERT_EQ(D().FPending->Count(), expected.Count());

@@ -129,9 +129,9 @@ TEST_F(ReviewResults, TheFalseAlarmsOfATurkishReview) {
   // KİTAP has no small letter: it keeps its own key, apart from kitap.
   EXPECT_THAT(keys, ElementsAre(u"K\u0130TAP", u"nato", u"vb.", u"zeytin"));
   EXPECT_THAT(ListTexts(discarded), ElementsAre(u"K\u0130TAP", u"nato", u"vb.", u"zeytin"));
-  const TSegmentData* s0 = Segments[0].get();
-  const TSegmentData* s1 = Segments[1].get();
-  const TSegmentData* s2 = Segments[2].get();
+  const TSegmentData* s0 = &Segments[0];
+  const TSegmentData* s1 = &Segments[1];
+  const TSegmentData* s2 = &Segments[2];
   EXPECT_THAT(discarded.GetUnknownWord(0)->Data(), ElementsAre(s1));
   EXPECT_THAT(discarded.GetUnknownWord(1)->Data(), ElementsAre(s0, s1));  // Nato, then nato
   EXPECT_THAT(discarded.GetUnknownWord(2)->Data(), ElementsAre(s0, s1));
