@@ -192,6 +192,9 @@ struct TVkLWordList::TAccelerator {
   std::vector<int32_t> Listed;
   std::vector<int32_t> Joins;  // rule 3's, while the rules run
   const TVkLSpecialWordList* Special = nullptr;  // the list, when it has entries
+  // The token storage of the last list released with this state, for the
+  // next list: a list per segment then allocates nothing for its tokens.
+  TVkLWordArray SpareWords;
 
   // Notes the word just appended when it may be a listed one.
   void NoteWord(const TVkLWordArray& aWords, const char16_t* aSegment) {
@@ -279,7 +282,14 @@ TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
   if (!aSegment.empty()) FromSegment(aSegment, aOptions, aSpecialWordList);
 }
 
-TVkLWordList::~TVkLWordList() = default;
+TVkLWordList::~TVkLWordList() {
+  // The storage of ordinary segments goes to the next list, not that of a huge one.
+  const size_t capacity = FWords.capacity();
+  if (FAccelerator && capacity <= (size_t{1} << 16) && capacity > FAccelerator->SpareWords.capacity()) {
+    FWords.clear();
+    FAccelerator->SpareWords.swap(FWords);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Escape cleaning
@@ -384,7 +394,9 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   if (n > 0) {
     // About one token per three and a half code units in ordinary text:
     // room for most segments without growing (growth takes over on huge ones).
-    FWords.reserve(std::min<size_t>(static_cast<size_t>(n) / 2, size_t{1} << 16) + 4);
+    const size_t room = std::min<size_t>(static_cast<size_t>(n) / 2, size_t{1} << 16) + 4;
+    if (FWords.capacity() < room && acc.SpareWords.capacity() >= room) FWords.swap(acc.SpareWords);
+    FWords.reserve(room);
     Scan(aSegment, text, aSpecialWordList);
     if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
   }
