@@ -450,10 +450,32 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
   };
   const bool turkish = FOptions.Contains(opTurkishRules);
 
-  TScanState state = white(0)                          ? TScanState::ssWhiteSpace
-                     : StartsWithAt(aText, 0, u"<ut>") ? TScanState::ssTagRegion
-                                                       : TScanState::ssWordRun;
+  TScanState state;
   int32_t p = 0, begin = 0;
+  // Ends the word run [begin, p) before a tag, marker or placeholder at p: a
+  // special word that begins in it, else the run as a word. True when the
+  // special word reaches past p: its remainder is scanned as ordinary text,
+  // from its end.
+  auto endRunAt = [&]() {
+    if (p > begin) {
+      int32_t end = p;
+      TScanState next = state;
+      if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
+        if (end > p) {
+          p = end;
+          state = next;
+          return true;
+        }
+      } else {
+        emit(begin, p, TVkLWord::wcWord);
+      }
+      begin = p;
+    }
+    return false;
+  };
+  state = white(0)                          ? TScanState::ssWhiteSpace
+          : StartsWithAt(aText, 0, u"<ut>") ? TScanState::ssTagRegion
+                                            : TScanState::ssWordRun;
   while (aText[p] != 0) {
     switch (state) {
       case TScanState::ssWhiteSpace: {
@@ -521,19 +543,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
           // A placeholder is a tag: never examined, and it ends the word before it.
           const auto end = static_cast<int32_t>(MatchPlaceholder(aText + p) - aText);
           if (end > p) {
-            if (p > begin) {
-              int32_t runEnd = p;
-              TScanState next = state;
-              if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, runEnd, next)) {
-                if (runEnd > p) {
-                  p = runEnd;
-                  state = next;
-                  break;
-                }
-              } else {
-                emit(begin, p, TVkLWord::wcWord);
-              }
-            }
+            if (endRunAt()) break;
             emit(p, end, TVkLWord::wcTag);
             begin = p = end;
             break;
@@ -551,22 +561,7 @@ void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
             if (tagEnd > p) mailKind = TVkLWord::okURI;
           }
           if (region || tagEnd > p) {
-            if (p > begin) {
-              int32_t end = p;
-              TScanState next = state;
-              if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
-                if (end > p) {
-                  // The special word covers the start of the marker or tag: its
-                  // remainder is scanned as ordinary text.
-                  p = end;
-                  state = next;
-                  break;
-                }
-              } else {
-                emit(begin, p, TVkLWord::wcWord);
-              }
-              begin = p;
-            }
+            if (endRunAt()) break;
             if (region) {
               p += 4;
               state = TScanState::ssTagRegion;

@@ -24,6 +24,25 @@ bool IsNavigationKey(WPARAM aKey) {
   }
 }
 
+// The keys of a list whose selection and type-ahead the forms layer keeps
+// (aList: the view or the list box): a key it used, or a navigation key,
+// goes no further to the control; Tab, Enter and Esc go on to the dialog.
+// True when the message is done (r set).
+template <class TList>
+bool ListKey(TList& aList, UINT m, WPARAM wp, LRESULT& r) {
+  if (m == WM_KEYDOWN) {
+    if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) return false;
+    uint16_t key = static_cast<uint16_t>(wp);
+    const bool used = aList.KeyDown(key, KeyShift());
+    if (!used && !IsNavigationKey(wp)) return false;
+  } else {  // WM_CHAR
+    const TShiftState shift = KeyShift();
+    if (wp >= 32 && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) aList.KeyPress(static_cast<char16_t>(wp));
+  }
+  r = 0;
+  return true;
+}
+
 // ---- list view -----------------------------------------------------------------------------------
 
 class TListViewPeer : public TPeer {
@@ -289,20 +308,9 @@ class TListViewPeer : public TPeer {
         View.MouseMove(KeyShift(), p.X, p.Y);
         return false;
       }
-      case WM_KEYDOWN: {
-        if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) return false;
-        uint16_t key = static_cast<uint16_t>(wp);
-        bool used = View.KeyDown(key, KeyShift());
-        if (!used && !IsNavigationKey(wp)) return false;
-        r = 0;
-        return true;
-      }
-      case WM_CHAR: {
-        TShiftState shift = KeyShift();
-        if (wp >= 32 && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) View.KeyPress(static_cast<char16_t>(wp));
-        r = 0;
-        return true;
-      }
+      case WM_KEYDOWN:
+      case WM_CHAR:
+        return ListKey(View, m, wp, r);
       case WM_VSCROLL:
       case WM_MOUSEWHEEL:
         r = DefSubclassProc(Window, m, wp, l);
@@ -398,20 +406,9 @@ class TListBoxPeer : public TPeer {
       case WM_MOUSEMOVE:
         if (wp & MK_LBUTTON) return r = 0, true;  // no drag selection of the window's own
         return false;
-      case WM_KEYDOWN: {
-        if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) return false;
-        uint16_t key = static_cast<uint16_t>(wp);
-        bool used = Box.KeyDown(key, KeyShift());
-        if (!used && !IsNavigationKey(wp)) return false;
-        r = 0;
-        return true;
-      }
-      case WM_CHAR: {
-        TShiftState shift = KeyShift();
-        if (wp >= 32 && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) Box.KeyPress(static_cast<char16_t>(wp));
-        r = 0;
-        return true;
-      }
+      case WM_KEYDOWN:
+      case WM_CHAR:
+        return ListKey(Box, m, wp, r);
       case WM_VSCROLL:
       case WM_MOUSEWHEEL:
         r = DefSubclassProc(Window, m, wp, l);
