@@ -76,7 +76,9 @@ class ListBoxBulkTest : public TFormsTest {
     aSingle(*single);
     aBulk(*bulk);
     EXPECT_EQ(StateOf(*bulk), StateOf(*single));
-    if (single->Count() > 0) EXPECT_EQ(RangeFromAnchor(*bulk, 0), RangeFromAnchor(*single, 0));
+    if (single->Count() > 0) {
+      EXPECT_EQ(RangeFromAnchor(*bulk, 0), RangeFromAnchor(*single, 0));
+    }
   }
 };
 

@@ -144,8 +144,9 @@ TEST_F(DisplayProbe, ARunningXServerAnswers) {
   // Tests running beside this one may start a server that takes the freed
   // number at once; only a number that no socket holds must read as gone.
   struct stat socketState;
-  if (stat(("/tmp/.X11-unix/X" + number).c_str(), &socketState) != 0)
+  if (stat(("/tmp/.X11-unix/X" + number).c_str(), &socketState) != 0) {
     EXPECT_EQ(Probe(why), TDisplayState::dsUnreachable) << "the server is gone";
+  }
 }
 
 }  // namespace
