@@ -581,6 +581,47 @@ TEST_F(ReviewDialog, ActivationSelectsTheFirstRowsAndFocusesTheWordList) {
   EXPECT_EQ(D().ActiveControl(), D().WordListView);
 }
 
+// Tab and Shift+Tab go round the dialog as a user reads it: the two lists,
+// the instance panel, then the buttons on the right, and back to the start.
+TEST_F(ReviewDialog, TabVisitsTheListsThenTheInstanceThenTheButtons) {
+  OpenWith({u"alfa beta gama"});
+  D().Show();  // activated: the focus on the word list
+  const std::vector<Forms::TWinControl*> order = {
+      D().WordListView,      D().ExcludedListBox, D().CurrentSegmentEdit, D().SourceSegmentEdit,
+      D().TargetSegmentEdit, D().CloseButton,     D().CancelButton,       D().HelpButton,
+      D().AboutButton,       D().WordListView};
+  ASSERT_EQ(D().ActiveControl(), order.front());
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_TRUE(D().DialogKey(Forms::VK_TAB, {}));
+    EXPECT_EQ(D().ActiveControl()->Name(), order[i]->Name()) << "Tab " << i;
+  }
+  for (size_t i = order.size() - 1; i-- > 0;) {
+    D().DialogKey(Forms::VK_TAB, {Forms::ssShift});
+    EXPECT_EQ(D().ActiveControl()->Name(), order[i]->Name()) << "Shift+Tab to " << i;
+  }
+}
+
+// F4 opens the Exclusions panel with the focus on its first box, where the
+// idle-time rule keeps it open, and closes it again with the focus back on
+// the word list.
+TEST_F(ReviewDialog, F4OpensAndClosesTheExclusionsPanelByKeyboard) {
+  OpenWith({u"alfa beta"});
+  D().Show();
+  TSpellerConfirmOptionsFrame& frame = *D().OptionsFrame;
+  ASSERT_EQ(D().ActiveControl(), D().WordListView);
+  EXPECT_TRUE(D().IsShortCut(Forms::VK_F4, {}));
+  EXPECT_TRUE(frame.Expanded());
+  EXPECT_EQ(D().ActiveControl(), frame.CheckBox1);
+  Forms::Application->Idle();
+  EXPECT_TRUE(frame.Expanded());
+  D().DialogKey(Forms::VK_TAB, {});  // on through the boxes, still inside
+  Forms::Application->Idle();
+  EXPECT_TRUE(frame.Expanded());
+  EXPECT_TRUE(D().IsShortCut(Forms::VK_F4, {}));
+  EXPECT_FALSE(frame.Expanded());
+  EXPECT_EQ(D().ActiveControl(), D().WordListView);
+}
+
 TEST_F(ReviewDialog, HelpOpensThePageBesideTheLibrary) {
   static std::vector<std::string> started;
   started.clear();
