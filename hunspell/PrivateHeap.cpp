@@ -160,6 +160,13 @@ struct THeap {
   char* BumpEnd[CClassCount];
   TFree* FreeLists[CClassCount];
   bool Released;
+  // Blocks come from the heap once it is started (StartPrivateHeap); the
+  // Linux build's heap serves from the first allocation on.
+#if defined(_WIN32)
+  bool Started;
+#else
+  bool Started = true;
+#endif
 };
 constinit THeap gHeap{};
 
@@ -249,26 +256,9 @@ void FreeLocked(TMapping& aMapping, void* aPointer) {
   gHeap.FreeLists[c] = block;
 }
 
-#if defined(_WIN32)
-bool gReleaseRegistered = false;
-#endif
-
 void* Allocate(size_t aSize) {
-#if defined(_WIN32)
-  // A DLL's exit functions run last registered first, and its priority
-  // destructors run before the exit functions that the constructors of its
-  // static objects registered: the release is registered at the first
-  // allocation instead, before any object that holds a block of ours has
-  // registered its destructor. (The first allocation comes from the DLL's
-  // start, under the loader's lock: one thread. The registration may itself
-  // allocate: the flag is set first.)
-  if (!gReleaseRegistered) {
-    gReleaseRegistered = true;
-    std::atexit(&ReleasePrivateHeap);
-  }
-#endif
   std::lock_guard<TLock> guard(gHeap.Lock);
-  if (gHeap.Released) return __real_malloc(aSize);
+  if (gHeap.Released || !gHeap.Started) return __real_malloc(aSize);
   return AllocateLocked(aSize);
 }
 
@@ -339,10 +329,30 @@ void operator delete[](void* aPointer, const std::nothrow_t&) noexcept { __wrap_
 
 // ---------------------------------------------------------------------------
 
+#if defined(_WIN32)
+// The DLL's start (its C runtime's exit table, thread keys, the C++
+// library's pools) allocates from the C library's heap: the runtime reads
+// those blocks while the DLL unloads, after the release below. The heap takes
+// over when the first dictionary opens, and its release is registered then,
+// as an exit function: after the destructors of the static objects of the
+// DLL's start, which hold none of its blocks, and before those registered
+// later (a function's static), which may. Windows' exit functions run last
+// registered first, and a DLL's priority destructors run before them all.
+void StartPrivateHeap() {
+  static volatile LONG started = 0;
+  if (InterlockedCompareExchange(&started, 1, 0) != 0) return;
+  std::atexit(&ReleasePrivateHeap);
+  std::lock_guard<TLock> guard(gHeap.Lock);
+  gHeap.Started = true;
+}
+#else
+void StartPrivateHeap() {}
+#endif
+
 // Gives every mapping back. Runs when the library is unloaded, after the
 // destructors of its static objects (on Linux priority destructors run after
-// the default ones; on Windows see Allocate); a free that comes later still is
-// ignored.
+// the default ones; on Windows see StartPrivateHeap); a free that comes later
+// still is ignored.
 #if defined(_WIN32)
 static void ReleasePrivateHeap() {
 #else
