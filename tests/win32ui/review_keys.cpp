@@ -92,17 +92,38 @@ struct TKeyboardState {
   bool Popup = false;
 };
 
+struct TPopups {
+  DWORD Process;
+  bool Found;
+};
+
+BOOL CALLBACK TakePopup(HWND aWindow, LPARAM aSearch) {
+  auto* s = reinterpret_cast<TPopups*>(aSearch);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(aWindow, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(aWindow, name, 64);
+  if (pid == s->Process && IsWindowVisible(aWindow) && std::wstring(name) == L"#32768") s->Found = true;
+  return TRUE;
+}
+
+// A pop-up menu is open when the process shows a window of the system's menu
+// class; the menu bar is armed when the thread is in menu mode without one.
 TKeyboardState KeyboardState(HWND aReview) {
   TKeyboardState state;
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(aReview, &process);
+  TPopups popups{process, false};
+  EnumWindows(&TakePopup, reinterpret_cast<LPARAM>(&popups));
+  state.Popup = popups.Found;
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(aReview, nullptr), &info)) return state;
+  if (!GetGUIThreadInfo(thread, &info)) return state;
   state.Focus = info.hwndFocus;
   wchar_t name[64] = {};
   if (info.hwndFocus) GetClassNameW(info.hwndFocus, name, 64);
   state.FocusClass = name;
-  state.Popup = (info.flags & GUI_POPUPMENUMODE) != 0;
-  state.MenuBar = !state.Popup && ((info.flags & GUI_INMENUMODE) != 0 || info.hwndMenuOwner != nullptr);
+  state.MenuBar = !state.Popup && ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0 || info.hwndMenuOwner);
   return state;
 }
 
@@ -112,14 +133,24 @@ int FocusedRow(HWND aList) {
   return static_cast<int>(SendMessageW(aList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
+// A window class name as the system reports it, with or without the
+// version prefix of the common controls ("6.0.0.0!Edit"), case aside.
+bool IsClass(const std::wstring& aName, const wchar_t* aClass) {
+  const std::wstring want = aClass;
+  if (aName.size() < want.size()) return false;
+  const std::wstring tail = aName.substr(aName.size() - want.size());
+  if (tail.size() != aName.size() && aName[aName.size() - want.size() - 1] != L'!') return false;
+  return _wcsicmp(tail.c_str(), want.c_str()) == 0;
+}
+
 // One step of the keyboard-only review: after the keys, the focus is in a
 // window of aClass and no menu has the keyboard unless aPopup (then a pop-up
 // menu does). False with the reason said.
 bool Expect(HWND aReview, const char* aStep, const wchar_t* aClass, bool aPopup = false) {
   TKeyboardState state = KeyboardState(aReview);
-  for (int i = 0; i < 20 && (state.FocusClass != aClass || state.Popup != aPopup); ++i, Sleep(100))
+  for (int i = 0; i < 20 && (!IsClass(state.FocusClass, aClass) || state.Popup != aPopup); ++i, Sleep(100))
     state = KeyboardState(aReview);
-  if (state.FocusClass != aClass || state.MenuBar || state.Popup != aPopup) {
+  if (!IsClass(state.FocusClass, aClass) || state.MenuBar || state.Popup != aPopup) {
     std::fprintf(stderr, "review_keys: after %s the focus is in \"%ls\" (not \"%ls\"), menu bar %s, pop-up %s\n",
                  aStep, state.FocusClass.c_str(), aClass, state.MenuBar ? "armed" : "not armed",
                  state.Popup ? "open" : "closed");
@@ -135,7 +166,7 @@ bool Expect(HWND aReview, const char* aStep, const wchar_t* aClass, bool aPopup 
 // goes to the instance number; F4 opens the Exclusions panel (the focus on a
 // box) and closes it (the focus back on the list); Ctrl+M and Enter switch to
 // the Real Misspellings mode, where Alt+M and Shift+F10 open that list's
-// menu; Ctrl+M and Enter switch back; Enter is OK. After every Alt key the
+// menu; Ctrl+M and Enter switch back; Alt+U and Enter is OK. After every Alt key the
 // next key must reach the control, not the menu bar.
 bool ReviewByKeyboard(HWND aReview) {
   PressWith(VK_MENU, 'U');
@@ -174,6 +205,8 @@ bool ReviewByKeyboard(HWND aReview) {
   Sleep(600);
   Press(VK_RETURN);
   Sleep(600);
+  PressWith(VK_MENU, 'U');
+  if (!Expect(aReview, "Alt+U at the end", WC_LISTVIEWW)) return false;
   Press(VK_RETURN);  // OK
   return true;
 }
