@@ -16,8 +16,9 @@
 //
 // The same heap serves the Windows build (libhunspell.dll), with the system's
 // virtual memory calls in place of the mappings: there the C library's heap
-// frees an open dictionary block by block as slowly, and a DLL's unloading
-// runs the same priority destructor. The heap is the library's, not one per
+// frees an open dictionary block by block as slowly. There the heap serves
+// from the first dictionary's opening on, and its release at the DLL's
+// unloading is an exit function (StartPrivateHeap). The heap is the library's, not one per
 // dictionary: Hunspell shares blocks between its dictionaries (its Unicode
 // case table is made by the first one that opens and used by all), and the
 // C++ library keeps blocks made during an open for the process's life, so a
