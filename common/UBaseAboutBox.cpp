@@ -155,6 +155,8 @@ void TBaseAboutDialog::CreateDesign() {
   OkButton->SetCancel(true);
   OkButton->SetModalResult(Forms::mrOk);
   OkButton->SetTabStop(true);
+  // Opened from the keyboard, Enter or Esc closes it at once.
+  SetActiveControl(OkButton);
 }
 
 void TBaseAboutDialog::FormCreate(Forms::TObject*) {

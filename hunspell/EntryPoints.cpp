@@ -14,6 +14,12 @@
 #define VK_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+#ifdef VK_HUNSPELL_PRIVATE_HEAP
+// PrivateHeap.cpp: from the first call on, the library's blocks come from its
+// private heap (on Linux they do from the start).
+void StartPrivateHeap();
+#endif
+
 namespace {
 
 #ifdef VK_HUNSPELL_PRIVATE_HEAP
@@ -47,6 +53,7 @@ VK_EXPORT Hunhandle* hunspell_initialize(const char* aAffPath, const char* aDicP
     return nullptr;
   try {
 #ifdef VK_HUNSPELL_PRIVATE_HEAP
+    StartPrivateHeap();
     FreeClosedDictionaries();
 #endif
     return Hunspell_create(DictionaryFiles::EnginePath(aAffPath).c_str(), DictionaryFiles::EnginePath(aDicPath).c_str());

@@ -13,7 +13,24 @@
 // request above CLargeLimit gets its own aligned mapping, headed by its size.
 // Any pointer whose chunk is not ours (memory the C library allocated and
 // this library frees) goes to the C library's own free.
+//
+// The same heap serves the Windows build (libhunspell.dll), with the system's
+// virtual memory calls in place of the mappings: there the C library's heap
+// frees an open dictionary block by block as slowly. There the heap serves
+// from the first dictionary's opening on, and its release at the DLL's
+// unloading is an exit function (StartPrivateHeap). The heap is the library's, not one per
+// dictionary: Hunspell shares blocks between its dictionaries (its Unicode
+// case table is made by the first one that opens and used by all), and the
+// C++ library keeps blocks made during an open for the process's life, so a
+// heap destroyed with one dictionary would leave the others dangling.
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
@@ -29,6 +46,8 @@ void __real_free(void* aPointer);
 void* __real_realloc(void* aPointer, size_t aSize);
 void* __real_calloc(size_t aCount, size_t aSize);
 }
+
+static void ReleasePrivateHeap();
 
 namespace {
 
@@ -70,28 +89,40 @@ struct TFree {
   TFree* Next;
 };
 
-// A mapping: a chunk of pages, or one large block (Large, Bytes its length).
-struct TMapping {
-  uintptr_t Base;
-  size_t Bytes;  // 0 once a large mapping is given back
-  bool Large;
-  uint8_t PageClass[CPagesPerChunk];
+#if defined(_WIN32)
+// A lock that needs no allocation to start: the C++ library's mutex is made
+// by the thread library on its first use, with an allocation that would come
+// back into this heap while its lock is being taken.
+class TLock {
+ public:
+  void lock() { AcquireSRWLockExclusive(&FLock); }
+  void unlock() { ReleaseSRWLockExclusive(&FLock); }
+
+ private:
+  SRWLOCK FLock = SRWLOCK_INIT;
 };
 
-// Everything the heap keeps: plain data, constant-initialised, never destroyed
-// by the C++ runtime (the release below is the end of its life).
-struct THeap {
-  std::mutex Lock;
-  TMapping Mappings[CMaxChunks];  // in mapping order
-  size_t Count;
-  size_t CurrentChunk = CNone;  // index of the chunk pages are taken from
-  size_t NextPage = 0;          // the next free page of that chunk
-  char* Bump[CClassCount];  // the rest of each class's current page
-  char* BumpEnd[CClassCount];
-  TFree* FreeLists[CClassCount];
-  bool Released;
-};
-constinit THeap gHeap{};
+void Unmap(uintptr_t aBase, size_t) { VirtualFree(reinterpret_cast<void*>(aBase), 0, MEM_RELEASE); }
+
+// A mapping of aBytes aligned to CChunkSize, or null. The system aligns its
+// reservations to 64 KiB only: a larger range is reserved to find an aligned
+// address in it, given back, and that address reserved alone (again when
+// another thread took it in between).
+void* MapAligned(size_t aBytes) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    void* raw = VirtualAlloc(nullptr, aBytes + CChunkSize, MEM_RESERVE, PAGE_NOACCESS);
+    if (!raw) return nullptr;
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(raw) + CChunkSize - 1) & ~(CChunkSize - 1);
+    VirtualFree(raw, 0, MEM_RELEASE);
+    if (void* p = VirtualAlloc(reinterpret_cast<void*>(aligned), aBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))
+      return p;
+  }
+  return nullptr;
+}
+#else
+using TLock = std::mutex;
+
+void Unmap(uintptr_t aBase, size_t aBytes) { munmap(reinterpret_cast<void*>(aBase), aBytes); }
 
 // A mapping of aBytes aligned to CChunkSize, or null.
 void* MapAligned(size_t aBytes) {
@@ -108,6 +139,37 @@ void* MapAligned(size_t aBytes) {
   madvise(reinterpret_cast<void*>(aligned), aBytes, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
 }
+#endif
+
+// A mapping: a chunk of pages, or one large block (Large, Bytes its length).
+struct TMapping {
+  uintptr_t Base;
+  size_t Bytes;  // 0 once a large mapping is given back
+  bool Large;
+  uint8_t PageClass[CPagesPerChunk];
+};
+
+// Everything the heap keeps: plain data, constant-initialised, never destroyed
+// by the C++ runtime (the release below is the end of its life).
+struct THeap {
+  TLock Lock;
+  TMapping Mappings[CMaxChunks];  // in mapping order
+  size_t Count;
+  size_t CurrentChunk = CNone;  // index of the chunk pages are taken from
+  size_t NextPage = 0;          // the next free page of that chunk
+  char* Bump[CClassCount];  // the rest of each class's current page
+  char* BumpEnd[CClassCount];
+  TFree* FreeLists[CClassCount];
+  bool Released;
+  // Blocks come from the heap once it is started (StartPrivateHeap); the
+  // Linux build's heap serves from the first allocation on.
+#if defined(_WIN32)
+  bool Started;
+#else
+  bool Started = true;
+#endif
+};
+constinit THeap gHeap{};
 
 TMapping* Register(void* aBase, size_t aBytes, bool aLarge) {
   if (gHeap.Count == CMaxChunks) return nullptr;
@@ -143,7 +205,7 @@ bool NewPage(size_t aClass) {
     void* chunk = MapAligned(CChunkSize);
     if (!chunk) return false;
     if (!Register(chunk, CChunkSize, false)) {
-      munmap(chunk, CChunkSize);
+      Unmap(reinterpret_cast<uintptr_t>(chunk), CChunkSize);
       return false;
     }
     gHeap.CurrentChunk = gHeap.Count - 1;
@@ -163,7 +225,7 @@ void* AllocateLocked(size_t aSize) {
     void* base = MapAligned(bytes);
     if (!base) return nullptr;
     if (!Register(base, bytes, true)) {
-      munmap(base, bytes);
+      Unmap(reinterpret_cast<uintptr_t>(base), bytes);
       return nullptr;
     }
     return static_cast<char*>(base) + CLargeHeader;
@@ -184,7 +246,7 @@ void FreeLocked(TMapping& aMapping, void* aPointer) {
   if (aMapping.Large) {
     // The mapping stays registered (as given back) so that its address range
     // is still recognised as ours.
-    if (aMapping.Bytes != 0) munmap(reinterpret_cast<void*>(aMapping.Base), aMapping.Bytes);
+    if (aMapping.Bytes != 0) Unmap(aMapping.Base, aMapping.Bytes);
     aMapping.Bytes = 0;
     return;
   }
@@ -196,8 +258,8 @@ void FreeLocked(TMapping& aMapping, void* aPointer) {
 }
 
 void* Allocate(size_t aSize) {
-  std::lock_guard<std::mutex> guard(gHeap.Lock);
-  if (gHeap.Released) return __real_malloc(aSize);
+  std::lock_guard<TLock> guard(gHeap.Lock);
+  if (gHeap.Released || !gHeap.Started) return __real_malloc(aSize);
   return AllocateLocked(aSize);
 }
 
@@ -211,7 +273,7 @@ extern "C" void* __wrap_malloc(size_t aSize) { return Allocate(aSize); }
 
 extern "C" void __wrap_free(void* aPointer) {
   if (!aPointer) return;
-  std::lock_guard<std::mutex> guard(gHeap.Lock);
+  std::lock_guard<TLock> guard(gHeap.Lock);
   TMapping* mapping = MappingOf(aPointer);
   if (!mapping) {
     __real_free(aPointer);
@@ -235,7 +297,7 @@ extern "C" void* __wrap_realloc(void* aPointer, size_t aSize) {
   if (!aPointer) return Allocate(aSize);
   size_t old;
   {
-    std::lock_guard<std::mutex> guard(gHeap.Lock);
+    std::lock_guard<TLock> guard(gHeap.Lock);
     const TMapping* mapping = MappingOf(aPointer);
     if (!mapping) return __real_realloc(aPointer, aSize);
     old = SizeOf(*mapping, aPointer);
@@ -268,15 +330,40 @@ void operator delete[](void* aPointer, const std::nothrow_t&) noexcept { __wrap_
 
 // ---------------------------------------------------------------------------
 
+#if defined(_WIN32)
+// The DLL's start (its C runtime's exit table, thread keys, the C++
+// library's pools) allocates from the C library's heap: the runtime reads
+// those blocks while the DLL unloads, after the release below. The heap takes
+// over when the first dictionary opens, and its release is registered then,
+// as an exit function: after the destructors of the static objects of the
+// DLL's start, which hold none of its blocks, and before those registered
+// later (a function's static), which may. Windows' exit functions run last
+// registered first, and a DLL's priority destructors run before them all.
+void StartPrivateHeap() {
+  static volatile LONG started = 0;
+  if (InterlockedCompareExchange(&started, 1, 0) != 0) return;
+  std::atexit(&ReleasePrivateHeap);
+  std::lock_guard<TLock> guard(gHeap.Lock);
+  gHeap.Started = true;
+}
+#else
+void StartPrivateHeap() {}
+#endif
+
 // Gives every mapping back. Runs when the library is unloaded, after the
-// destructors of its static objects (priority destructors run after the
-// default ones); a free that comes later still is ignored.
+// destructors of its static objects (on Linux priority destructors run after
+// the default ones; on Windows see StartPrivateHeap); a free that comes later
+// still is ignored.
+#if defined(_WIN32)
+static void ReleasePrivateHeap() {
+#else
 __attribute__((destructor(101))) static void ReleasePrivateHeap() {
-  std::lock_guard<std::mutex> guard(gHeap.Lock);
+#endif
+  std::lock_guard<TLock> guard(gHeap.Lock);
   gHeap.Released = true;
   for (size_t i = 0; i < gHeap.Count; ++i) {
     TMapping& m = gHeap.Mappings[i];
-    if (m.Bytes != 0) munmap(reinterpret_cast<void*>(m.Base), m.Bytes);
+    if (m.Bytes != 0) Unmap(m.Base, m.Bytes);
     m.Bytes = 0;
   }
   gHeap.CurrentChunk = CNone;

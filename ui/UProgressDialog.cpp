@@ -1,5 +1,7 @@
 #include "ui/UProgressDialog.h"
 
+#include <algorithm>
+
 #include "platform/Locale.h"
 #include "platform/Time.h"
 
@@ -77,6 +79,15 @@ void TProgressDialog::CreateDesign() {
   WordCountEdit = edit(75);
   Label4 = label(32, 99, u"Unknown:");
   WordErrorEdit = edit(96);
+  // The counters stand clear of their labels in any font the system gives
+  // (a wider face than the design's would run "With Errors:" into its box):
+  // moved right of the widest label, narrowed to stay clear of Cancel.
+  int32_t labelsRight = 0;
+  for (TLabel* l : {Label1, Label5, Label2, Label3, Label4}) labelsRight = std::max(labelsRight, l->Left() + l->Width());
+  const int32_t left = std::max(96, labelsRight + 6);
+  const int32_t width = std::max(40, std::min(65, 176 - 8 - left));
+  for (TEdit* e : {SegmentCountEdit, CorrectEdit, WithErrorsEdit, WordCountEdit, WordErrorEdit})
+    e->SetBounds(left, e->Top(), width, e->Height());
 
   CancelButton = Make<TButton>(this);
   CancelButton->SetBounds(176, 8, 65, 25);

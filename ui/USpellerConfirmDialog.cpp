@@ -4,6 +4,7 @@
 #include "ui/USpellerConfirmDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -471,8 +472,34 @@ void TSpellerConfirmDialog::RefreshListLayout() {
 
 // ---- font size -------------------------------------------------------------------------------------
 
+namespace {
+
+// Room for the captions and numbers at the font in force: the buttons on the
+// right, the instance number and the status bar grow with the text (never
+// below their design sizes), so that nothing is cut at 14 points.
+void FitToFont(TSpellerConfirmDialog& d) {
+  const TFont& font = d.Font();
+  const int32_t text = TextHeightOf(font);
+  const std::array<TButton*, 4> buttons = {d.CloseButton, d.CancelButton, d.HelpButton, d.AboutButton};
+  int32_t width = 65;
+  for (TButton* b : buttons) width = std::max(width, TextWidthOf(font, StripHotkey(b->Caption())) + 16);
+  const int32_t height = std::max(25, text + 10);
+  d.RightPanel->SetWidth(std::max(80, width + 15));
+  int32_t top = 8;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i]->SetBounds(8, top, width, height);
+    top += height + (i == 1 ? 14 : 6);  // Help and About a little apart from OK and Cancel
+  }
+  d.MainStatusBar->SetHeight(std::max(19, text + 6));
+  d.CurrentSegmentEdit->SetBounds(d.CurrentSegmentEdit->Left(), d.CurrentSegmentEdit->Top(),
+                                  std::max(50, TextWidthOf(font, u"00000") + 12), std::max(21, text + 8));
+}
+
+}  // namespace
+
 void TSpellerConfirmDialog::SetFontSize(int32_t aSize) {
   Font().SetSize(aSize);
+  FitToFont(*this);
   OptionsFrame->SetFontSize(aSize);
 
   Label1->SetTop(OptionsFrame->Top() + OptionsFrame->Height() + 8);

@@ -182,6 +182,13 @@ void TSpellerConfirmDialog::CreateDesign() {
   WordListPanel->SetBounds(0, 0, 595, 322);
   WordListPanel->SetAlign(alClient);
 
+  // Tab goes through the dialog as it reads: the word lists, the instance
+  // panel, then the buttons on the right.
+  MainPanel->SetTabOrder(0);
+  RightPanel->SetTabOrder(1);
+  WordListPanel->SetTabOrder(0);
+  SegmentPanel->SetTabOrder(1);
+
   // ---- the word lists ----
   const int32_t panelWidth = WordListPanel->Width();
   const int32_t panelHeight = WordListPanel->Height();

@@ -45,6 +45,7 @@ void TSpellerConfirmOptionsFrame::CreateDesign() {
   FrameActionList->OnUpdate = [this](TBasicAction* Action, bool& Handled) { FrameActionListUpdate(Action, Handled); };
   ActionSettings = FrameActionList->NewAction(u"Settings \u25BC");
   ActionSettings->OnExecute = [this](TObject* Sender) { ActionSettingsExecute(Sender); };
+  ActionSettings->SetShortCut(ShortCut(VK_F4, {}));  // the panel by keyboard
   ActionApply = FrameActionList->NewAction(u"&Apply");
   ActionApply->OnExecute = [this](TObject* Sender) { ActionApplyExecute(Sender); };
   ActionUndo = FrameActionList->NewAction(u"&Undo");
@@ -209,7 +210,18 @@ void TSpellerConfirmOptionsFrame::SetFontSize(int32_t) {
 
 void TSpellerConfirmOptionsFrame::Undo() { SetCheckStates(FOptions); }
 
-void TSpellerConfirmOptionsFrame::ActionSettingsExecute(Forms::TObject*) { SetExpanded(!FExpanded); }
+void TSpellerConfirmOptionsFrame::ActionSettingsExecute(Forms::TObject*) {
+  Forms::TCustomForm* form = ParentForm();
+  Forms::TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  const bool inBoxes = focused && MainPanel->ContainsControl(focused);
+  SetExpanded(!FExpanded);
+  // From the keyboard (F4) the focus is elsewhere: opened, it goes to the
+  // first box (the dialog closes the panel once the focus is outside it);
+  // closed, it leaves the disabled boxes for the first control in tab order.
+  if (!form) return;
+  if (FExpanded && !ContainsControl(focused)) CheckBox1->SetFocus();
+  else if (!FExpanded && inBoxes) form->SelectNext(nullptr, true, true);
+}
 
 void TSpellerConfirmOptionsFrame::ActionApplyExecute(Forms::TObject*) {
   SetOptions(GetCheckStates());

@@ -69,6 +69,26 @@ bool TakesOwnKeys(const TWinControl* c) {
          dynamic_cast<const TCustomListView*>(c) || dynamic_cast<const TListBox*>(c);
 }
 
+// Set when a key pressed with Alt held was used by a form (Alt+U moving to
+// a list): the release of that Alt is then kept from the system's default
+// window procedure, which would take an Alt pressed and released with no key
+// it saw in between as the key that arms the menu bar, and give the next key
+// (Down, Shift+F10) to the menu bar instead of the control.
+bool AltComboUsed = false;
+
+// Keys around an Alt combination that the default window procedure must not
+// see (above); true = dropped.
+bool DropAltRelease(const MSG& m) {
+  if (m.wParam != VK_MENU) return false;
+  const bool fresh = (m.lParam & (LPARAM{1} << 30)) == 0;  // not an auto-repeat
+  if (m.message == WM_SYSKEYDOWN && fresh) AltComboUsed = false;
+  if ((m.message == WM_SYSKEYUP || m.message == WM_KEYUP) && AltComboUsed) {
+    AltComboUsed = false;
+    return true;
+  }
+  return false;
+}
+
 // A key for a form: its shortcuts run before the focused control sees the
 // key; the dialog keys (Enter, Esc, Tab, Alt+letter, the Menu key) go to the
 // form unless the focused control's window takes them. True = used.
@@ -79,13 +99,15 @@ bool RouteKey(const MSG& m) {
   auto vk = static_cast<uint16_t>(m.wParam);
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk > 0xFF) return false;
   TShiftState shift = KeyShift();
-  return FromWin(form, true, [&] {
+  const bool used = FromWin(form, true, [&] {
     if (form->IsShortCut(vk, shift)) return true;
     if (!IsDialogKey(vk, shift)) return false;
     TWinControl* focused = form->ActiveControl();
     if (focused && focused->WantsKey(vk, shift) && TakesOwnKeys(focused)) return false;
     return form->DialogKey(vk, shift);
   });
+  if (used && shift.Contains(ssAlt)) AltComboUsed = true;
+  return used;
 }
 
 // One message, or (aWait) the idle-time update and a wait for the next one
@@ -105,7 +127,7 @@ bool Pump(bool aWait) {
     PostQuitMessage(static_cast<int>(m.wParam));
     return false;
   }
-  if (RouteKey(m)) return true;
+  if (DropAltRelease(m) || RouteKey(m)) return true;
   TranslateMessage(&m);
   DispatchMessageW(&m);
   return true;

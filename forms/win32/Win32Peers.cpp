@@ -204,8 +204,13 @@ class TCheckBoxPeer : public TPeer {
 
 class TEditPeer : public TPeer {
  public:
+  // The alignment is a style of the window's creation: a single-line edit
+  // does not take it later (the progress window's counters stood left).
   TEditPeer(TEdit& c, HWND parent)
-      : TPeer(c, MakeChild(L"EDIT", ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, parent)), Edit(c) {}
+      : TPeer(c, MakeChild(L"EDIT", ES_AUTOHSCROLL | AlignStyle(c), WS_EX_CLIENTEDGE, parent)), Edit(c) {}
+  static DWORD AlignStyle(const TEdit& c) {
+    return c.Alignment() == taRightJustify ? ES_RIGHT : c.Alignment() == taCenter ? ES_CENTER : ES_LEFT;
+  }
   void Apply(TChange w) override {
     TSync s(*this);  // the window's own EN_CHANGE is not user input
     switch (w) {
@@ -214,8 +219,7 @@ class TEditPeer : public TPeer {
         break;
       case chReadOnly: SendMessageW(Window, EM_SETREADONLY, Edit.ReadOnly(), 0); break;
       case chAlignment:
-        SetStyleBits(Window, ES_LEFT | ES_CENTER | ES_RIGHT,
-                     Edit.Alignment() == taRightJustify ? ES_RIGHT : Edit.Alignment() == taCenter ? ES_CENTER : ES_LEFT);
+        SetStyleBits(Window, ES_LEFT | ES_CENTER | ES_RIGHT, AlignStyle(Edit));
         break;
       case chSelection: SendMessageW(Window, EM_SETSEL, Edit.SelStart(), Edit.SelStart() + Edit.SelLength()); break;
       case chStyle: SendMessageW(Window, EM_LIMITTEXT, Edit.MaxLength() > 0 ? Edit.MaxLength() : 0, 0); break;

@@ -136,6 +136,12 @@ TEST_F(AboutDialogTest, WindowStaysWithItsOwnerAndCentresOnTheDesktopWhenAsked) 
   EXPECT_NE(Shown, nullptr);
 }
 
+TEST_F(AboutDialogTest, OpensWithTheFocusOnOk) {
+  Check = [](TBaseAboutDialog& d) { EXPECT_EQ(d.ActiveControl(), d.OkButton); };
+  TBaseAboutDialog::Execute(FOwner.get(), 0, VK_UNVERSIONED_LIB);
+  ASSERT_NE(Shown, nullptr);
+}
+
 TEST_F(AboutDialogTest, AFailureWhileShownDestroysTheWindowAndStopsThere) {
   const int32_t before = FOwner->ComponentCount();
   Throw = true;

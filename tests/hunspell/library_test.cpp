@@ -11,6 +11,14 @@
 
 #include "platform/Library.h"
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef LoadLibrary  // the W macro, not Platform's
+#endif
+
 namespace {
 
 const std::string CLibrary = VK_HUNSPELL_LIBRARY;
@@ -116,6 +124,22 @@ TEST_F(HunspellEntryPointsTest, FailuresAnswerNeutrally) {
   Uninitialize(nullptr);
 }
 
+#if defined(_WIN32)
+// Bytes of this process's committed private memory (no image, no mapped
+// file): where the private heap of the library keeps its blocks, beside the
+// C library's heaps.
+size_t AnonymousBytes() {
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION info{};
+  for (uintptr_t at = 0; VirtualQuery(reinterpret_cast<const void*>(at), &info, sizeof info) == sizeof info;) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+    const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+    if (next <= at) break;  // the top of the address space
+    at = next;
+  }
+  return total;
+}
+#else
 // Bytes of this process's anonymous mappings (no file, no [heap] or [stack]):
 // where the private heap of the library keeps its blocks.
 size_t AnonymousBytes() {
@@ -131,6 +155,7 @@ size_t AnonymousBytes() {
   }
   return total;
 }
+#endif
 
 // The library with Hunspell compiled in keeps its memory apart: a closed
 // dictionary's memory serves the next one, and unloading the library gives

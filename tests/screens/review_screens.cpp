@@ -121,6 +121,17 @@ void ReviewDialogScreens() {
     Save(aDialog, "review_selected_rows_large_font");
   });
 
+  // The smallest, the usual and the largest font the font commands allow:
+  // the buttons, the instance box and the status bar hold their texts.
+  Review(TDialog::wmDiscard, [](TDialog& aDialog) {
+    Arrange(aDialog, {u"Vesku"}, u"Orjinal");
+    for (int32_t size : {8, 10, 14}) {
+      aDialog.SetFontSize(size);
+      Settle();
+      Save(aDialog, "review_" + std::to_string(size) + "pt");
+    }
+  });
+
   // Real Misspellings: the misspellings go to the right.
   Review(TDialog::wmAccept, [](TDialog& aDialog) {
     Arrange(aDialog, {u"Malesef", u"herkez", u"yalnış", u"Birşey", u"Tabiki"}, u"yanlız");

@@ -5,33 +5,13 @@
 
 #include <memory>
 
+#include "MetricsBackend.h"
 #include "forms/Forms.h"
 #include "ui/USpellerConfirmOptionsFrame.h"
 
 namespace {
 
 using O = TNVSpellerOption;
-
-// A window system that only measures: every text is 70 pixels wide and 16
-// high, so that the layout's figures can be checked exactly.
-class TFixedMetricsBackend : public Forms::IBackend {
- public:
-  void CreatePeers(Forms::TCustomForm&) override {}
-  void CreatePeer(Forms::TControl&) override {}
-  void RunModal(Forms::TCustomForm&) override {}
-  void ProcessMessages() override {}
-  Forms::TMenuItem* Popup(Forms::TPopupMenu&, Forms::TPoint) override { return nullptr; }
-  int32_t TextWidth(const Forms::TFont&, std::u16string_view) override { return 70; }
-  int32_t TextHeight(const Forms::TFont&) override { return 16; }
-  Forms::TColor SystemColor(uint8_t) override { return Forms::clSilver; }
-  std::u16string ClipboardText() override { return {}; }
-  void SetClipboardText(const std::u16string&) override {}
-  bool InputQuery(const std::u16string&, const std::u16string&, std::u16string&) override { return false; }
-  bool SelectDirectory(const std::u16string&, std::u16string&, Forms::TCustomForm*) override { return false; }
-  Forms::TRect DesktopRect() override { return Forms::Rect(0, 0, 1280, 1024); }
-  int32_t BitsPerPixel() override { return 32; }
-  void TimersChanged() override {}
-};
 
 class OptionsFrameTest : public ::testing::Test {
  protected:
@@ -230,7 +210,7 @@ TEST_F(OptionsFrameTest, WritingTheCurrentOptionsKeepsUnappliedEdits) {
 }
 
 TEST_F(OptionsFrameTest, LayoutFiguresFollowTheMeasuredFont) {
-  auto previous = Forms::Application->SetBackend(std::make_unique<TFixedMetricsBackend>());
+  auto previous = Forms::Application->SetBackend(std::make_unique<TestSupport::TMetricsBackend>(70, 0, 16));  // every text 70 x 16
   Frame->SetFontSize(10);
   EXPECT_EQ(Frame->ExpandButton->Width(), 94);
   EXPECT_EQ(Frame->ExpandButton->Height(), 24);

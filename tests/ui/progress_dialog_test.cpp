@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "MetricsBackend.h"
 #include "platform/Locale.h"
 #include "platform/Time.h"
 #include "support/Scratch.h"
@@ -69,6 +70,31 @@ TEST_F(ProgressDialogTest, CreationRegistersTheFirstWindowHiddenWithFixedSize) {
   EXPECT_EQ(ProgressDialog, first.get());
   first.reset();
   EXPECT_EQ(ProgressDialog, nullptr);
+}
+
+// The counters keep their design place while their labels fit beside them,
+// and move right of the widest label in a wider face, narrowed so that they
+// stay clear of Cancel.
+TEST_F(ProgressDialogTest, CountersStandClearOfTheirLabels) {
+  struct TCase {
+    int32_t PerUnit;  // pixels per character of every text
+    int32_t Left, Width;
+  };
+  for (const TCase& c : {TCase{4, 96, 65}, TCase{6, 110, 58}, TCase{7, 122, 46}}) {
+    SCOPED_TRACE(c.PerUnit);
+    auto previous = Forms::Application->SetBackend(std::make_unique<TestSupport::TMetricsBackend>(0, c.PerUnit, 13));
+    {
+      TProgressDialog dialog(nullptr);
+      for (Forms::TEdit* edit : {dialog.SegmentCountEdit, dialog.CorrectEdit, dialog.WithErrorsEdit,
+                                 dialog.WordCountEdit, dialog.WordErrorEdit}) {
+        EXPECT_EQ(edit->Left(), c.Left);
+        EXPECT_EQ(edit->Width(), c.Width);
+      }
+      EXPECT_GE(dialog.WithErrorsEdit->Left(), dialog.Label2->Left() + dialog.Label2->Width() + 6);
+      EXPECT_LE(dialog.SegmentCountEdit->Left() + dialog.SegmentCountEdit->Width() + 8, dialog.CancelButton->Left());
+    }
+    Forms::Application->SetBackend(std::move(previous));
+  }
 }
 
 TEST_F(ProgressDialogTest, AShortRunNeverShowsTheWindow) {

@@ -539,11 +539,14 @@ TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
   for (int size : {8, 12, 10}) {
     SCOPED_TRACE(size);
     const int32_t listBottom = D().WordListView->Top() + D().WordListView->Height();
+    const int32_t statusHeight = D().MainStatusBar->Height();
     D().SetFontSize(size);
+    // What the status bar grows by the lists give up at their bottom.
+    const int32_t grown = D().MainStatusBar->Height() - statusHeight;
     EXPECT_EQ(D().Label1->Top(), D().OptionsFrame->Top() + D().OptionsFrame->Height() + 8);
     EXPECT_EQ(D().ExcludedLabel->Top(), D().Label1->Top());
     EXPECT_EQ(D().WordListView->Top(), D().Label1->Top() + D().Label1->Height() + 3);
-    EXPECT_EQ(D().WordListView->Top() + D().WordListView->Height(), listBottom);
+    EXPECT_EQ(D().WordListView->Top() + D().WordListView->Height(), listBottom - grown);
     EXPECT_EQ(D().ExcludedListBox->Top(), D().WordListView->Top());
     EXPECT_EQ(D().DiscardButton->Top(), D().WordListView->Top());
     EXPECT_EQ(D().AcceptMenuButton->Top(), D().WordListView->Top() + 32);
@@ -551,6 +554,36 @@ TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
                                                  D().CurrentSegmentUpDown->Width() + 8);
     EXPECT_EQ(D().TargetSegmentEdit->DefaultFormat().Style, Forms::TFontStyles{});
   }
+}
+
+// At every font size the buttons hold their captions, the instance box its
+// number and the status bar its text; at 8 points they keep their design sizes.
+TEST_F(ReviewDialog, ButtonsInstanceBoxAndStatusBarGrowWithTheFont) {
+  OpenWith({u"alfa"});
+  for (int size = 8; size <= 14; ++size) {
+    SCOPED_TRACE(size);
+    D().SetFontSize(size);
+    const Forms::TFont& font = D().Font();
+    const int32_t text = Forms::TextHeightOf(font);
+    int32_t top = 0;
+    for (Forms::TButton* b : {D().CloseButton, D().CancelButton, D().HelpButton, D().AboutButton}) {
+      EXPECT_GE(b->Width(), Forms::TextWidthOf(font, Forms::StripHotkey(b->Caption())) + 16);
+      EXPECT_GE(b->Height(), text + 10);
+      EXPECT_LE(b->Left() + b->Width(), D().RightPanel->Width());
+      EXPECT_GT(b->Top(), top);  // one below the other
+      top = b->Top() + b->Height();
+    }
+    EXPECT_GE(D().CurrentSegmentEdit->Height(), text + 8);
+    EXPECT_GE(D().CurrentSegmentEdit->Width(), Forms::TextWidthOf(font, u"00000") + 12);
+    EXPECT_GE(D().MainStatusBar->Height(), text + 6);
+    EXPECT_EQ(D().SourceSegmentEdit->Top(), D().CurrentSegmentEdit->Top() + D().CurrentSegmentEdit->Height() + 6);
+  }
+  D().SetFontSize(8);
+  EXPECT_EQ(D().RightPanel->Width(), 80);
+  EXPECT_EQ(D().CancelButton->BoundsRect(), Forms::Bounds(8, 39, 65, 25));
+  EXPECT_EQ(D().AboutButton->BoundsRect(), Forms::Bounds(8, 109, 65, 25));
+  EXPECT_EQ(D().MainStatusBar->Height(), 19);
+  EXPECT_EQ(D().CurrentSegmentEdit->Height(), 21);
 }
 
 TEST_F(ReviewDialog, TheListsTakeTheRoomTheWindowGivesAndTheOptionsOpenOverThem) {
@@ -578,6 +611,47 @@ TEST_F(ReviewDialog, ActivationSelectsTheFirstRowsAndFocusesTheWordList) {
   EXPECT_THAT(SelectedRows(*D().WordListView), ElementsAre(0));
   EXPECT_EQ(D().WordListView->ItemFocused(), 0);
   EXPECT_TRUE(D().ExcludedListBox->Selected(0));
+  EXPECT_EQ(D().ActiveControl(), D().WordListView);
+}
+
+// Tab and Shift+Tab go round the dialog as a user reads it: the two lists,
+// the instance panel, then the buttons on the right, and back to the start.
+TEST_F(ReviewDialog, TabVisitsTheListsThenTheInstanceThenTheButtons) {
+  OpenWith({u"alfa beta gama"});
+  D().Show();  // activated: the focus on the word list
+  const std::vector<Forms::TWinControl*> order = {
+      D().WordListView,      D().ExcludedListBox, D().CurrentSegmentEdit, D().SourceSegmentEdit,
+      D().TargetSegmentEdit, D().CloseButton,     D().CancelButton,       D().HelpButton,
+      D().AboutButton,       D().WordListView};
+  ASSERT_EQ(D().ActiveControl(), order.front());
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_TRUE(D().DialogKey(Forms::VK_TAB, {}));
+    EXPECT_EQ(D().ActiveControl()->Name(), order[i]->Name()) << "Tab " << i;
+  }
+  for (size_t i = order.size() - 1; i-- > 0;) {
+    D().DialogKey(Forms::VK_TAB, {Forms::ssShift});
+    EXPECT_EQ(D().ActiveControl()->Name(), order[i]->Name()) << "Shift+Tab to " << i;
+  }
+}
+
+// F4 opens the Exclusions panel with the focus on its first box, where the
+// idle-time rule keeps it open, and closes it again with the focus back on
+// the word list.
+TEST_F(ReviewDialog, F4OpensAndClosesTheExclusionsPanelByKeyboard) {
+  OpenWith({u"alfa beta"});
+  D().Show();
+  TSpellerConfirmOptionsFrame& frame = *D().OptionsFrame;
+  ASSERT_EQ(D().ActiveControl(), D().WordListView);
+  EXPECT_TRUE(D().IsShortCut(Forms::VK_F4, {}));
+  EXPECT_TRUE(frame.Expanded());
+  EXPECT_EQ(D().ActiveControl(), frame.CheckBox1);
+  Forms::Application->Idle();
+  EXPECT_TRUE(frame.Expanded());
+  D().DialogKey(Forms::VK_TAB, {});  // on through the boxes, still inside
+  Forms::Application->Idle();
+  EXPECT_TRUE(frame.Expanded());
+  EXPECT_TRUE(D().IsShortCut(Forms::VK_F4, {}));
+  EXPECT_FALSE(frame.Expanded());
   EXPECT_EQ(D().ActiveControl(), D().WordListView);
 }
 

@@ -13,7 +13,10 @@
 // with the review's caption, Enter closes it, the review stays open and
 // nothing is left running; the clipboard holds the exported text; then Esc).
 // Exit status 5: the export went otherwise (said on standard error).
+// keyboard: the whole review without the mouse (ReviewByKeyboard says the
+// keys); exit status 6 when a key did not reach its control.
 #include <windows.h>
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -68,6 +71,144 @@ void Press(WORD aKey, bool aCtrl = false) {
   Key(aKey, true);
   if (aCtrl) Key(VK_CONTROL, true);
   Sleep(400);
+}
+
+// A key with one modifier held (Alt+U, Shift+F10): the modifier goes down
+// first and up last, as a user's hand does it.
+void PressWith(WORD aModifier, WORD aKey) {
+  Key(aModifier, false);
+  Key(aKey, false);
+  Key(aKey, true);
+  Key(aModifier, true);
+  Sleep(400);
+}
+
+// What the review's thread shows to the keyboard: the focused window's class
+// and whether a menu has the keyboard (the menu bar armed, or a pop-up open).
+struct TKeyboardState {
+  std::wstring FocusClass;
+  HWND Focus = nullptr;
+  bool MenuBar = false;
+  bool Popup = false;
+};
+
+struct TPopups {
+  DWORD Process;
+  bool Found;
+};
+
+BOOL CALLBACK TakePopup(HWND aWindow, LPARAM aSearch) {
+  auto* s = reinterpret_cast<TPopups*>(aSearch);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(aWindow, &pid);
+  wchar_t name[64] = {};
+  GetClassNameW(aWindow, name, 64);
+  if (pid == s->Process && IsWindowVisible(aWindow) && std::wstring(name) == L"#32768") s->Found = true;
+  return TRUE;
+}
+
+// A pop-up menu is open when the process shows a window of the system's menu
+// class; the menu bar is armed when the thread is in menu mode without one.
+TKeyboardState KeyboardState(HWND aReview) {
+  TKeyboardState state;
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(aReview, &process);
+  TPopups popups{process, false};
+  EnumWindows(&TakePopup, reinterpret_cast<LPARAM>(&popups));
+  state.Popup = popups.Found;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(thread, &info)) return state;
+  state.Focus = info.hwndFocus;
+  wchar_t name[64] = {};
+  if (info.hwndFocus) GetClassNameW(info.hwndFocus, name, 64);
+  state.FocusClass = name;
+  state.MenuBar = !state.Popup && ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0 || info.hwndMenuOwner);
+  return state;
+}
+
+// The focused row of a list view window (its own message: no memory of the
+// other process is read).
+int FocusedRow(HWND aList) {
+  return static_cast<int>(SendMessageW(aList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// A window class name as the system reports it, with or without the
+// version prefix of the common controls ("6.0.0.0!Edit"), case aside.
+bool IsClass(const std::wstring& aName, const wchar_t* aClass) {
+  const std::wstring want = aClass;
+  if (aName.size() < want.size()) return false;
+  const std::wstring tail = aName.substr(aName.size() - want.size());
+  if (tail.size() != aName.size() && aName[aName.size() - want.size() - 1] != L'!') return false;
+  return _wcsicmp(tail.c_str(), want.c_str()) == 0;
+}
+
+// One step of the keyboard-only review: after the keys, the focus is in a
+// window of aClass and no menu has the keyboard unless aPopup (then a pop-up
+// menu does). False with the reason said.
+bool Expect(HWND aReview, const char* aStep, const wchar_t* aClass, bool aPopup = false) {
+  TKeyboardState state = KeyboardState(aReview);
+  for (int i = 0; i < 20 && (!IsClass(state.FocusClass, aClass) || state.Popup != aPopup); ++i, Sleep(100))
+    state = KeyboardState(aReview);
+  if (!IsClass(state.FocusClass, aClass) || state.MenuBar || state.Popup != aPopup) {
+    std::fprintf(stderr, "review_keys: after %s the focus is in \"%ls\" (not \"%ls\"), menu bar %s, pop-up %s\n",
+                 aStep, state.FocusClass.c_str(), aClass, state.MenuBar ? "armed" : "not armed",
+                 state.Popup ? "open" : "closed");
+    return false;
+  }
+  return true;
+}
+
+// The whole review without the mouse (the click into the caption before it
+// only gives the window the keyboard under Xvfb): Alt+U Down moves in the
+// word list; Ctrl+Right marks its second word as a false alarm; Alt+F and
+// Shift+F10 open the right-hand list's context menu, Esc closes it; Alt+I
+// goes to the instance number; F4 opens the Exclusions panel (the focus on a
+// box) and closes it (the focus back on the list); Ctrl+M and Enter switch to
+// the Real Misspellings mode, where Alt+M and Shift+F10 open that list's
+// menu; Ctrl+M and Enter switch back; Alt+U and Enter is OK. After every Alt key the
+// next key must reach the control, not the menu bar.
+bool ReviewByKeyboard(HWND aReview) {
+  PressWith(VK_MENU, 'U');
+  if (!Expect(aReview, "Alt+U", WC_LISTVIEWW)) return false;
+  const HWND list = KeyboardState(aReview).Focus;
+  const int before = FocusedRow(list);
+  Press(VK_DOWN);
+  if (!Expect(aReview, "Alt+U Down", WC_LISTVIEWW)) return false;
+  if (FocusedRow(list) != before + 1) {
+    std::fprintf(stderr, "review_keys: Down after Alt+U left the focused row at %d (was %d)\n", FocusedRow(list), before);
+    return false;
+  }
+  Press(VK_RIGHT, true);
+  PressWith(VK_MENU, 'F');
+  if (!Expect(aReview, "Alt+F", WC_LISTBOXW)) return false;
+  PressWith(VK_SHIFT, VK_F10);
+  if (!Expect(aReview, "Alt+F Shift+F10", WC_LISTBOXW, true)) return false;
+  Press(VK_ESCAPE);
+  if (!Expect(aReview, "Esc in the context menu", WC_LISTBOXW) || !IsWindowVisible(aReview)) return false;
+  PressWith(VK_MENU, 'I');
+  if (!Expect(aReview, "Alt+I", WC_EDITW)) return false;
+  Press(VK_F4);
+  if (!Expect(aReview, "F4", WC_BUTTONW)) return false;
+  Press(VK_F4);
+  if (!Expect(aReview, "F4 again", WC_LISTVIEWW)) return false;
+  Press('M', true);
+  Sleep(600);
+  Press(VK_RETURN);  // the mode's message box
+  Sleep(600);
+  PressWith(VK_MENU, 'M');
+  if (!Expect(aReview, "Alt+M", WC_LISTBOXW)) return false;
+  PressWith(VK_SHIFT, VK_F10);
+  if (!Expect(aReview, "Alt+M Shift+F10", WC_LISTBOXW, true)) return false;
+  Press(VK_ESCAPE);
+  Press('M', true);
+  Sleep(600);
+  Press(VK_RETURN);
+  Sleep(600);
+  PressWith(VK_MENU, 'U');
+  if (!Expect(aReview, "Alt+U at the end", WC_LISTVIEWW)) return false;
+  Press(VK_RETURN);  // OK
+  return true;
 }
 
 void ClickCaption(HWND aWindow) {
@@ -230,6 +371,12 @@ int wmain(int argc, wchar_t** argv) {
     Press(VK_RIGHT, true);
     Sleep(600);
     Press(VK_RETURN);
+  } else if (scenario == L"keyboard") {
+    if (!ReviewByKeyboard(review)) {
+      Shot(review, scenario + L"-after");
+      TerminateProcess(pi.hProcess, 6);
+      return 6;
+    }
   } else if (scenario == L"export") {
     if (!ExportFails(review, pi.dwProcessId, 'E', true) || !ExportFails(review, pi.dwProcessId, 'W', false)) {
       Shot(review, scenario + L"-after");

@@ -14,6 +14,11 @@ which is emptied before each scenario:
            alone, the focused first row: the most frequent word (in the
            sample every unknown word occurs once, and ties keep the order of
            the list).
+  keyboard the whole review without the mouse (review_keys.cpp says the
+           keys): every Alt+letter puts the focus on its control with the
+           menu bar left alone; OK then reports every unknown word of the
+           accept run but the one marked as a false alarm, which the word
+           list file holds alone.
   export   Ctrl+E, Enter, Ctrl+W, Enter, Esc with no office program
            installed: each export shows one message box titled with the
            review's caption and the review stays open (review_keys checks
@@ -83,6 +88,14 @@ def main():
     reported = {f.lower() for f in findings}
     if len(words) != 1 or words[0].lower() not in reported:
         failures.append(f"discard: the word list holds {words}, not one of the unknown words")
+
+    findings_keys, folder = run(args, "keyboard")
+    items = os.path.join(folder, "NorvixQASpellerF1.cfg.items")
+    marked = open(items, "rb").read().decode("utf-16-le").split("\r\n") if os.path.exists(items) else []
+    marked = [w for w in marked if w]
+    keys_reported = set(findings_keys)
+    if len(marked) != 1 or marked[0] in keys_reported or keys_reported | set(marked) != set(findings):
+        failures.append(f"keyboard: reported {sorted(keys_reported)} with {marked} marked as false alarms")
 
     findings_export, _ = run(args, "export")
     if findings_export:

@@ -220,6 +220,45 @@ INSTANTIATE_TEST_SUITE_P(Keys, Win32Keys,
                                            TKeyCase{"CtrlM", 'M', true, mrAbort, 1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Alt+C, as the keyboard sends it, moves to the "&Case" box and ticks it; the
+// release of Alt that follows must not reach the default window procedure as
+// a lone Alt, which would arm the window's menu and take the next key.
+TEST_F(Win32Backend, AltLetterLeavesTheMenuAlone) {
+  bool menuArmed = false;
+  auto setAlt = [](bool aDown) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_MENU] = aDown ? 0x80 : 0;
+    SetKeyboardState(state);
+  };
+  constexpr LPARAM alt = LPARAM{1} << 29, released = (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  InLoop([&] {
+    setAlt(true);
+    const HWND focus = GetFocus();
+    PostMessageW(focus, WM_SYSKEYDOWN, VK_MENU, 1 | alt);
+    PostMessageW(focus, WM_SYSKEYDOWN, 'C', 1 | alt);
+    PostMessageW(focus, WM_SYSKEYUP, 'C', 1 | alt | released);
+    InLoop([&] {
+      setAlt(false);
+      PostMessageW(GetFocus(), WM_SYSKEYUP, VK_MENU, 1 | released);
+      // Runs after the keys, inside the menu's own loop if the release armed it.
+      InLoop([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetCurrentThreadId(), &info);
+        menuArmed = (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0 || info.hwndMenuOwner != nullptr;
+        if (menuArmed) EndMenu();
+        Form->SetModalResult(mrOk);
+      });
+    });
+  });
+  Form->SetActiveControl(Form->Edit);
+  EXPECT_EQ(Form->ShowModal(), mrOk);
+  EXPECT_FALSE(menuArmed);
+  EXPECT_EQ(Form->ActiveControl(), Form->Check);
+  EXPECT_TRUE(Form->Check->Checked());
+}
+
 TEST_F(Win32Backend, ListViewShowsTheRowsAndTakesClicks) {
   Form->Show();
   Pump();
