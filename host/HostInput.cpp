@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -167,6 +168,42 @@ void TSegmentList::DropPassedTexts() {
 
 namespace {
 
+// The size of the pieces a stream is read in.
+constexpr std::size_t CStreamChunk = std::size_t(1) << 20;
+
+// A stream (a pipe, standard input, a device), whose size shows only at its
+// end: read in pieces of CStreamChunk bytes, at most aLimit bytes in all (false
+// when there is more), then joined into aContent. A string grown as it reads
+// would double its capacity and copy itself on the way; the pieces hold no
+// more than what was read, and each is given back as soon as it is joined, so
+// memory stays near the size read and never above the limit by more than a
+// piece.
+bool ReadStream(FILE* aFile, std::size_t aLimit, std::string& aContent) {
+  std::vector<std::unique_ptr<char[]>> pieces;
+  std::size_t total = 0, last = 0;  // bytes in all, and in the last piece
+  while (true) {
+    if (pieces.empty() || last == CStreamChunk) {
+      pieces.push_back(std::make_unique_for_overwrite<char[]>(CStreamChunk));
+      last = 0;
+    }
+    // One byte beyond the limit is asked for, to tell "at the limit" from
+    // "beyond it".
+    const std::size_t left = aLimit - total, free = CStreamChunk - last;
+    const std::size_t room = left < free ? left + 1 : free;
+    const std::size_t n = std::fread(pieces.back().get() + last, 1, room, aFile);
+    if (n == 0) break;
+    last += n;
+    total += n;
+    if (total > aLimit) return false;
+  }
+  aContent.reserve(total + 1);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    aContent.append(pieces[i].get(), i + 1 == pieces.size() ? last : CStreamChunk);
+    pieces[i].reset();
+  }
+  return true;
+}
+
 // The whole content of a file or of standard input, read once and at most
 // aLimit bytes of it; false with the reason in aError.
 bool ReadWhole(const std::string& aFileName, std::size_t aLimit, std::string& aContent, std::string& aError) {
@@ -190,17 +227,20 @@ bool ReadWhole(const std::string& aFileName, std::size_t aLimit, std::string& aC
       return false;
     }
     aContent.reserve(static_cast<std::size_t>(info.st_size) + 1);
-  }
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    if (aContent.size() + n > aLimit) {
-      aError = tooLarge;
-      aContent.clear();
-      aContent.shrink_to_fit();
-      return false;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+      if (aContent.size() + n > aLimit) {  // it grew while being read
+        aError = tooLarge;
+        aContent.clear();
+        aContent.shrink_to_fit();
+        return false;
+      }
+      aContent.append(buffer, n);
     }
-    aContent.append(buffer, n);
+  } else if (!ReadStream(file.get(), aLimit, aContent)) {
+    aError = tooLarge;
+    return false;
   }
   if (std::ferror(file.get())) {
     aError = std::string("cannot read the file: ") + std::strerror(errno);
@@ -219,9 +259,17 @@ TFileInput ReadInputFile(const std::string& aFileName, const TReadOptions& aOpti
     input.Fail(0, std::move(error));
     return input;
   }
-  if (IsBlank(content)) return input;  // nothing to check is not an error
+  const TInputFormat format = DetectFormat(aFileName, content);
+  if (IsBlank(content)) {
+    // An empty PO or TSV file is one without entries; an XML file without a
+    // document is no XLIFF or TMX file at all.
+    if (format == TInputFormat::Xliff || format == TInputFormat::Tmx)
+      input.Fail(0, std::string("the file is empty: it holds no ") + (format == TInputFormat::Xliff ? "XLIFF" : "TMX") +
+                        " document");
+    return input;
+  }
 
-  switch (DetectFormat(aFileName, content)) {
+  switch (format) {
     case TInputFormat::Xliff:
     case TInputFormat::Tmx:
       return ReadXmlContent(aFileName, content, aOptions);

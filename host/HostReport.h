@@ -1,8 +1,8 @@
 #pragma once
 // The findings of a check run as text for people, JSON or TSV for programs.
-// Text shows each finding with a window of its target; JSON gives each
-// target once, in "targets", and names it from the findings by its segment
-// number; TSV repeats the whole target on each finding's line.
+// Text and TSV show each finding with the same bounded window of its target
+// (TargetWindows); JSON gives each target whole and once, in "targets", and
+// names it from the findings by its segment number.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -37,10 +37,26 @@ void AppendTsvField(std::string& aOut, std::string_view aText);
 // other control characters (which could drive the terminal) as \xHH or, for
 // C1 controls, \u00HH.
 std::string OneLine(std::string_view aText);
-// The part of a one-line target that the text report shows for a finding of
-// aWord: the whole target when it is short, otherwise a window of context
-// around the aOccurrence-th (0-based) place where aWord stands in it, with
-// "…" where it was cut.
+// The part of a target that the text and TSV reports show for a finding:
+// the byte range [Begin, End) of the target (UTF-8), cut before it when
+// Begin > 0 and after it when End is short of the target's end.
+struct TWindowRange {
+  std::size_t Begin = 0, End = 0;
+};
+// A finding of Word (UTF-8, as the plug-in gave it) whose window is wanted:
+// around the Occurrence-th (0-based) place where Word stands in the target
+// (found without regard to case; the last place when it stands in fewer).
+struct TWindowRequest {
+  std::string_view Word;
+  std::size_t Occurrence = 0;
+};
+// The windows of aRequests in aTarget, in their order: the whole target when
+// it is short, otherwise a window of context around the word (the start of
+// the target when the word is not in it). The target is scanned once for all
+// requests, so a report is linear in the findings of a segment.
+std::vector<TWindowRange> TargetWindows(std::string_view aTarget, const std::vector<TWindowRequest>& aRequests);
+// One window as the text report shows it: on one line (OneLine), with "…"
+// where it was cut.
 std::string TargetWindow(std::string_view aTarget, std::string_view aWord, std::size_t aOccurrence);
 // "file:line: message" as the errors are shown.
 std::string ErrorText(const TInputError& aError);

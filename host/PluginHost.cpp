@@ -101,6 +101,22 @@ class TRecordTexts {
 
 }  // namespace
 
+bool TFindings::Add(std::string_view aWord, uint32_t aSegment) {
+  if (FStarts.empty() || WordAt(FStarts.size() - 1) != aWord) {
+    if (FText.size() + aWord.size() >= UINT32_MAX) return false;
+    FStarts.push_back(static_cast<uint32_t>(FText.size()));
+    FText.append(aWord);
+  }
+  List.push_back({static_cast<uint32_t>(FStarts.size() - 1), aSegment});
+  return true;
+}
+
+void TFindings::Trim() {
+  FText.shrink_to_fit();
+  FStarts.shrink_to_fit();
+  List.shrink_to_fit();
+}
+
 TPluginHost::~TPluginHost() {
   if (FHandle) dlclose(FHandle);
 }
@@ -182,11 +198,13 @@ TFindings TPluginHost::Run(int32_t aFunc, TSegmentList& aSegments, std::vector<s
       ++withoutText;
       continue;
     }
-    std::string word = WideText(result->Text);
-    if (findings.Words.empty() || findings.Words.back() != word) findings.Words.push_back(std::move(word));
-    findings.List.push_back({static_cast<uint32_t>(findings.Words.size() - 1), static_cast<uint32_t>(id - 1)});
+    if (!findings.Add(WideText(result->Text), static_cast<uint32_t>(id - 1))) {
+      aWarnings.push_back("the plug-in's results exceed 4 GiB of words; the rest is ignored");
+      break;
+    }
   }
   FProcessEnd(aFunc);
+  findings.Trim();
 
   if (unknownSegments)
     aWarnings.push_back(std::to_string(unknownSegments) + " result(s) named a segment that was not passed in");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/HostInput.h"
@@ -26,20 +27,37 @@ struct TPluginDeclaration {
   std::vector<TPluginFunction> Functions;
 };
 
-// One result of a check run: a word (an index into TFindings.Words) and the
-// index of its segment among all segments of the run.
+// One result of a check run: a word (its number in TFindings) and the index
+// of its segment among all segments of the run.
 struct TFinding {
   uint32_t Word = 0;
   uint32_t Segment = 0;  // below 2^32: each segment holds three bytes or more of a store in memory
 };
 
 // The results of a run. A plug-in returns each word's results one after the
-// other, so each word is kept once.
-struct TFindings {
-  std::vector<std::string> Words;  // UTF-8
+// other, so each word is kept once. A run may find hundreds of thousands of
+// distinct words: they lie one after the other in one store, each found by
+// its start (a string object per word took three times the words' size).
+class TFindings {
+ public:
   std::vector<TFinding> List;
   bool Empty() const { return List.empty(); }
-  const std::string& Word(const TFinding& aFinding) const { return Words[aFinding.Word]; }
+  std::size_t WordCount() const { return FStarts.size(); }
+  std::string_view Word(const TFinding& aFinding) const { return WordAt(aFinding.Word); }
+  std::string_view WordAt(std::size_t aNumber) const {
+    const std::size_t end = aNumber + 1 < FStarts.size() ? FStarts[aNumber + 1] : FText.size();
+    return std::string_view(FText).substr(FStarts[aNumber], end - FStarts[aNumber]);
+  }
+  // Adds a result of aWord (UTF-8) in segment aSegment; the word is kept
+  // once when it is the same as the last result's. False, with nothing
+  // added, when the store would outgrow its 32-bit offsets.
+  bool Add(std::string_view aWord, uint32_t aSegment);
+  // Gives back the room the stores grew beyond their contents.
+  void Trim();
+
+ private:
+  std::string FText;             // the words, UTF-8, one after the other
+  std::vector<uint32_t> FStarts;  // where each word starts in FText
 };
 
 class TPluginHost {

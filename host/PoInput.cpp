@@ -193,6 +193,9 @@ std::string HeaderCharset(po_file_t aFile, const char* aDomain) {
 TFileInput ReadPoContent(const std::string& aFileName, std::string_view aContent) {
   TFileInput input;
   input.File = aFileName;
+  // A UTF-8 byte-order mark (which editors may write) is no PO syntax; it
+  // stands before the first line, so every line keeps its number.
+  if (aContent.substr(0, 3) == "\xEF\xBB\xBF") aContent.remove_prefix(3);
   if (std::size_t nul = aContent.find('\0'); nul != std::string_view::npos ||
                                              (nul = FindEscapedNul(aContent)) != std::string_view::npos) {
     input.Fail(Detail::LineOfOffset(aContent, nul), Detail::CNulMessage);

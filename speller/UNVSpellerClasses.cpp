@@ -280,17 +280,31 @@ void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
   FText = aValue;
   FKey.clear();
+  FKeyIsText = false;
 }
 
 const std::u16string& TUnknownWord::Key() const {
-  if (FKey.empty()) FKey = KeyOf(FText);
+  if (FKeyIsText) return FText;
+  if (FKey.empty()) {
+    // Most words are their own key: they keep no second copy of it.
+    std::u16string key = KeyOf(FText);
+    if (key == FText) {
+      FKeyIsText = true;
+      return FText;
+    }
+    FKey = std::move(key);
+  }
   return FKey;
 }
 
 void TUnknownWord::Add(const TSegmentData* aSegData) { FData.push_back(aSegData); }
 
 void TUnknownWord::UpdateText(const std::u16string& aWord) {
-  if (aWord != FText) FText = Key();
+  if (aWord == FText || FKeyIsText) return;
+  // The text becomes the key, which it then stands for.
+  FText = Key();
+  FKey.clear();
+  FKeyIsText = true;
 }
 
 // ---------------------------------------------------------------------------

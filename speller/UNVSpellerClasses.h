@@ -198,7 +198,8 @@ class TUnknownWord {
  private:
   std::u16string FText;
   std::vector<const TSegmentData*> FData;
-  mutable std::u16string FKey;
+  mutable std::u16string FKey;       // the cached key, unless FKeyIsText
+  mutable bool FKeyIsText = false;  // the key is FText itself
 };
 
 // ---------------------------------------------------------------------------
@@ -223,6 +224,9 @@ class TUnknownWordList {
   // starts counting from 0 again.
   void BeginBulkInsert();
   void EndBulkInsert();
+  // Room for aCount more words, so that adding a known number of them grows
+  // the list once instead of doubling it on the way.
+  void Reserve(std::size_t aCount) { FList.reserve(FList.size() + aCount); }
 
   // Records one occurrence of aWord in aSegmentData (which may be null): finds
   // or creates the word under KeyOf(aWord). When aWord is spelled differently

@@ -619,12 +619,15 @@ class TWordCollector {
   }
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
   void Flush(TUnknownWordList& aList) {
+    // The list's sort at the end of the bulk insert is where a run holds the
+    // most: the table is given back before, and the list grows once.
+    std::vector<uint64_t>().swap(FSlots);
+    std::vector<size_t>().swap(FHashes);
+    aList.Reserve(FWords.size());
     aList.BeginBulkInsert();
     for (auto& word : FWords) aList.Add(std::move(word));
+    std::vector<std::unique_ptr<TUnknownWord>>().swap(FWords);
     aList.EndBulkInsert();
-    FWords.clear();
-    FHashes.clear();
-    std::fill(FSlots.begin(), FSlots.end(), 0);
   }
 
  private:

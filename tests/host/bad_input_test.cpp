@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "host/HostInput.h"
 #include "support/Scratch.h"
@@ -117,6 +119,74 @@ TEST(HostInputLimits, TooLargeAndEndlessInputIsAnError) {
   // Up to the limit is read.
   ASSERT_EQ(truncate(sparse.c_str(), 6), 0);
   EXPECT_EQ(QAHost::ReadInputFile(sparse, small).Segments.size(), 1u);
+}
+
+// A stream is read in pieces and stops at the same limit, with the same
+// message, as a regular file of the same size; what it held is kept whole,
+// in a store of its size (a string grown as it reads ends up to twice that).
+TEST(HostInputLimits, APipeIsCutAtTheLimitOfAFile) {
+  TestSupport::TScratch scratch;
+  QAHost::TReadOptions options;
+  options.MaxInputSize = 3 << 20;
+  // Lines of a TSV file, the last one padded to exactly aSize bytes.
+  const auto content = [](std::size_t aSize) {
+    std::string text;
+    for (int n = 1; text.size() + 64 < aSize; ++n) text += std::to_string(n) + "\tsource\thedef " + std::to_string(n) + "\n";
+    text += "last\tsource\t";
+    text += std::string(aSize - text.size() - 1, 'z');
+    return text + "\n";
+  };
+  // The writer may meet a reader that stopped: a broken pipe, not a signal.
+  const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+  const auto throughPipe = [&](const std::string& aContent) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    std::thread writer([&aContent, fd = fds[1]] {
+      for (std::size_t done = 0; done < aContent.size();) {
+        const ssize_t n = write(fd, aContent.data() + done, std::min<std::size_t>(aContent.size() - done, 100000));
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+    QAHost::TFileInput input = QAHost::ReadInputFile("/dev/fd/" + std::to_string(fds[0]), options);
+    close(fds[0]);
+    writer.join();
+    return input;
+  };
+  struct TCase {
+    const char* Name;
+    std::size_t Size;
+    bool Read;
+  };
+  const TCase cases[] = {
+      {"less than one piece", 5000, true},
+      {"several pieces", (5 << 19) + 12345, true},
+      {"exactly the limit", 3 << 20, true},
+      {"one byte beyond", (3 << 20) + 1, false},
+      {"far beyond", 8 << 20, false},
+  };
+  for (const TCase& c : cases) {
+    const std::string text = content(c.Size);
+    const QAHost::TFileInput piped = throughPipe(text);
+    const std::string file = scratch.Path("same.tsv");
+    WriteAll(file, text);
+    const QAHost::TFileInput stored = QAHost::ReadInputFile(file, options);
+    if (!c.Read) {
+      EXPECT_TRUE(piped.Segments.empty()) << c.Name;
+      ASSERT_EQ(piped.Errors.size(), 1u) << c.Name;
+      ASSERT_EQ(stored.Errors.size(), 1u) << c.Name;
+      EXPECT_EQ(piped.Errors[0].Message, stored.Errors[0].Message) << c.Name;
+      EXPECT_EQ(piped.Errors[0].Message, "the file is larger than 3 MiB, the most norvix-qa reads") << c.Name;
+      continue;
+    }
+    ASSERT_TRUE(piped.Ok()) << c.Name << ": " << piped.Errors[0].Message;
+    ASSERT_EQ(piped.Segments.size(), stored.Segments.size()) << c.Name;
+    EXPECT_EQ(piped.Store, stored.Store) << c.Name;
+    EXPECT_EQ(piped.Target(piped.Segments.back()), std::string(piped.Target(piped.Segments.back()).size(), 'z'));
+    EXPECT_LE(piped.Store.capacity(), text.size() + 16) << c.Name;
+  }
+  std::signal(SIGPIPE, oldHandler);
 }
 
 }  // namespace

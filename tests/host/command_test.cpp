@@ -126,7 +126,7 @@ TEST_F(HostCommand, ExitStatusTellsWhatWasFound) {
   WriteAll(clean, "1\tfine\tiyi\n");
   const std::vector<TCase> cases = {
       {{clean}, QAHost::CExitClean},
-      {{Fixture("empty.xlf")}, QAHost::CExitClean},
+      {{Fixture("empty.xlf")}, QAHost::CExitError},
       {{Fixture("inline-2.0.xlf")}, QAHost::CExitFindings},
       {{"--function", "Silent", Fixture("inline-2.0.xlf")}, QAHost::CExitClean},
       {{"--function", "Nope", Fixture("inline-2.0.xlf")}, QAHost::CExitError},
@@ -182,14 +182,16 @@ TEST_F(HostCommand, JsonEscapesEveryStringItWrites) {
 TEST_F(HostCommand, JsonListsErrorsAndAnEmptyRun) {
   EXPECT_EQ(Check({"--format=json", Fixture("empty.xlf"), Fixture("broken.xlf")}), QAHost::CExitError);
   EXPECT_THAT(FOut.str(), HasSubstr("\"findings\": [],"));
-  EXPECT_THAT(FOut.str(), HasSubstr("\"errors\": [\n    {\"file\": \"" + Fixture("broken.xlf") +
+  EXPECT_THAT(FOut.str(), HasSubstr("\"errors\": [\n    {\"file\": \"" + Fixture("empty.xlf") +
+                                        "\", \"line\": 0, \"message\": \"the file is empty: it holds no XLIFF "
+                                        "document\"},\n    {\"file\": \"" + Fixture("broken.xlf") +
                                         "\", \"line\": 7, \"message\": \"XML error: "));
 }
 
 TEST_F(HostCommand, TsvOutputEscapesItsSeparators) {
   EXPECT_EQ(Check({"--format", "tsv", Fixture("inline-1.2.xlf"), Fixture("segments.tsv")}), QAHost::CExitFindings);
   EXPECT_EQ(FOut.str(),
-            "word\tfile\tid\tline\ttarget\n"
+            "word\tfile\tid\tline\tcontext\n"
             "hoşxx\t" + Fixture("inline-1.2.xlf") + "\twelcome\t5\tNorvix'e <g id=\"1\">hoşxx</g> geldiniz!\n"
             "ndünyaxx\t" + Fixture("segments.tsv") + "\t1\t2\tMerhaba\\\\ndünyaxx\n");
 }
@@ -315,6 +317,17 @@ TEST_F(HostCommand, LongSegmentsAreNotRepeatedPerFinding) {
   EXPECT_THAT(text, HasSubstr("    ikixx \\x1b[2J\n"));
   EXPECT_THAT(text, Not(HasSubstr("\x1b")));
 
+  // TSV gives each finding the text report's window, not the whole target.
+  EXPECT_EQ(Check({"--format", "tsv", file}), QAHost::CExitFindings);
+  const std::string tsv = FOut.str();
+  EXPECT_THAT(tsv, HasSubstr("kelime0xx\t" + file + "\t1\t1\tkelime0xx kelime1xx"));
+  EXPECT_THAT(tsv, HasSubstr("kelime100xx\t" + file + "\t1\t1\t\u2026"));
+  EXPECT_THAT(tsv, HasSubstr("ikixx\t" + file + "\t2\t2\tikixx \x1b[2J\n"));
+  std::istringstream rows(tsv);
+  std::size_t count = 0;
+  for (std::string row; std::getline(rows, row); ++count) EXPECT_LT(row.size(), 250u + file.size()) << row;
+  EXPECT_EQ(count, 202u);
+
   EXPECT_EQ(Check({"--format", "json", file}), QAHost::CExitFindings);
   const std::string json = FOut.str();
   EXPECT_LT(json.size(), 2 * target.size() + 201 * 200) << "the target once, not once per finding";
@@ -356,7 +369,7 @@ TEST(HostWithThePlugin, SampleShowsTheMisspellingsItWasWrittenWith) {
   std::istringstream lines(out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "word\tfile\tid\tline\ttarget");
+  EXPECT_EQ(line, "word\tfile\tid\tline\tcontext");
   while (std::getline(lines, line)) words.push_back(line.substr(0, line.find('\t')));
   for (const char* misspelling : {"orjinal", "malesef", "yanlız", "herkez", "yalnış", "birşey", "süpriz", "tabiki"})
     EXPECT_THAT(words, ::testing::Contains(misspelling));

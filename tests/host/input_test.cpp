@@ -167,6 +167,33 @@ TEST(HostInputPo, HeaderCharsetIsHonoured) {
   ExpectSegments(QAHost::ReadInputFile(path), path, {{"4", 4, "City", "Şehir"}});
 }
 
+// Editors may write a UTF-8 byte-order mark before the first line: every
+// format reads past it, and the lines keep their numbers.
+TEST(HostInputFormats, AByteOrderMarkIsReadPast) {
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    uint32_t Line;
+  };
+  const TCase cases[] = {
+      {"bom.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgid \"Save\"\nmsgstr \"Kaydet\"\n", 4},
+      {"bom-first.po", "msgid \"Save\"\nmsgstr \"Kaydet\"\n", 1},
+      {"bom.tsv", "1\tSave\tKaydet\n", 1},
+      {"bom.xlf", "<xliff version=\"1.2\"><file><body>\n<trans-unit id=\"1\"><source>Save</source>"
+                  "<target>Kaydet</target></trans-unit>\n</body></file></xliff>\n", 2},
+  };
+  TestSupport::TScratch scratch;
+  for (const TCase& c : cases) {
+    const std::string path = scratch.Path(c.Name);
+    WriteAll(path, "\xEF\xBB\xBF" + c.Content);
+    const TFileInput input = QAHost::ReadInputFile(path);
+    ASSERT_TRUE(input.Ok()) << c.Name << ": " << input.Errors[0].Message;
+    ASSERT_EQ(input.Segments.size(), 1u) << c.Name;
+    EXPECT_EQ(input.Target(input.Segments[0]), "Kaydet") << c.Name;
+    EXPECT_EQ(input.Segments[0].Line, c.Line) << c.Name;
+  }
+}
+
 TEST(HostInputPo, SyntaxErrorNamesFileAndLine) {
   TestSupport::TScratch scratch;
   const std::string path = scratch.Path("broken.po");
@@ -223,8 +250,33 @@ TEST(HostInputErrors, MalformedXmlNamesFileAndLine) {
 
 TEST(HostInputErrors, UnreadableAndUnknownFilesAreErrorsButEmptyOnesAreNot) {
   TestSupport::TScratch scratch;
-  EXPECT_TRUE(QAHost::ReadInputFile(Fixture("empty.xlf")).Ok());
-  EXPECT_TRUE(QAHost::ReadInputFile(Fixture("empty.xlf")).Segments.empty());
+  // An empty PO or TSV file has no entries; an XML file needs a document.
+  struct TEmpty {
+    const char* Name;
+    const char* Content;
+    const char* Error;  // "" when the file is read, with no segment
+  };
+  const TEmpty empties[] = {
+      {"empty.tsv", "", ""},
+      {"blank.po", "\n  \n", ""},
+      {"empty.xlf", "", "the file is empty: it holds no XLIFF document"},
+      {"blank.xliff", " \r\n\t", "the file is empty: it holds no XLIFF document"},
+      {"empty.tmx", "", "the file is empty: it holds no TMX document"},
+      {"declaration-only.xlf", "<?xml version=\"1.0\"?>\n", "XML error"},
+  };
+  for (const TEmpty& c : empties) {
+    const std::string path = scratch.Path(c.Name);
+    WriteAll(path, c.Content);
+    const TFileInput input = QAHost::ReadInputFile(path);
+    EXPECT_TRUE(input.Segments.empty()) << c.Name;
+    if (*c.Error == 0) {
+      EXPECT_TRUE(input.Ok()) << c.Name << ": " << input.Errors[0].Message;
+      continue;
+    }
+    ASSERT_EQ(input.Errors.size(), 1u) << c.Name;
+    EXPECT_NE(input.Errors[0].Message.find(c.Error), std::string::npos) << c.Name << ": " << input.Errors[0].Message;
+  }
+  EXPECT_FALSE(QAHost::ReadInputFile(Fixture("empty.xlf")).Ok());
 
   const TFileInput missing = QAHost::ReadInputFile(scratch.Path("missing.xlf"));
   ASSERT_EQ(missing.Errors.size(), 1u);

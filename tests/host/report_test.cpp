@@ -3,7 +3,9 @@
 // target is long.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/HostInput.h"
 #include "host/HostReport.h"
@@ -56,6 +58,56 @@ TEST(HostReportText, WindowsNeverCutACharacter) {
   EXPECT_TRUE(QAHost::Detail::IsValidUtf8(window));
   EXPECT_EQ(window.find("\xEF\xBF\xBD"), std::string::npos);
   EXPECT_EQ(window.substr(0, 7), "\u2026\xF0\x9F\x98\x80");
+}
+
+// All the findings of a long target at once: each window stands around the
+// place that successive searches from the start give (each after the end of
+// the one before; the last place when asked for more), found here by
+// std::string::find on a lower-case text.
+TEST(HostReportText, WindowsOfManyFindingsStandAroundTheirPlaces) {
+  const char* pieces[] = {"ab", "aba", "b", "abab", "ba", "baab", "c", "ca"};
+  std::string target;
+  for (unsigned n = 1; target.size() < 6000; n = n * 1103515245u + 12345u)
+    target += std::string(pieces[(n >> 16) % 8]) + ((n >> 8) % 3 ? " " : "");
+  std::string upper = target;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c == 'a' ? 'A' : c; });
+  const std::vector<std::string> words = {"ab", "aba", "b", "abab", "ba", "baab", "ca", "cab", "bb", "aaa", "abcd"};
+  std::vector<QAHost::TWindowRequest> requests;
+  std::vector<std::size_t> places;  // npos: not in the target
+  for (const std::string& word : words)
+    for (std::size_t occurrence = 0; occurrence < 40; occurrence += occurrence < 5 ? 1 : 7) {
+      std::size_t at = std::string::npos;
+      for (std::size_t from = 0, n = 0; n <= occurrence; ++n) {
+        const std::size_t found = target.find(word, from);
+        if (found == std::string::npos) break;
+        at = found;
+        from = found + word.size();
+      }
+      requests.push_back({word, occurrence});
+      places.push_back(at);
+    }
+  // Capitals in the target fold as the plug-in's lower-case key.
+  const std::vector<QAHost::TWindowRange> windows = QAHost::TargetWindows(upper, requests);
+  ASSERT_EQ(windows.size(), requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const std::string what = std::string(requests[i].Word) + " #" + std::to_string(requests[i].Occurrence);
+    const QAHost::TWindowRange& window = windows[i];
+    EXPECT_LE(window.End, target.size()) << what;
+    if (places[i] == std::string::npos) {
+      EXPECT_EQ(window.Begin, 0u) << what;
+      continue;
+    }
+    const std::size_t end = places[i] + requests[i].Word.size();
+    EXPECT_LE(window.Begin, places[i]) << what;
+    EXPECT_LE(places[i], window.Begin + 60) << what;
+    EXPECT_LE(end, window.End) << what;
+    EXPECT_LE(window.End, std::max(end, window.Begin + 120) + 60) << what;
+    // One at a time, the same window.
+    std::string alone = window.Begin > 0 ? "\u2026" : "";
+    alone += upper.substr(window.Begin, window.End - window.Begin);
+    if (window.End < upper.size()) alone += "\u2026";
+    EXPECT_EQ(QAHost::TargetWindow(upper, requests[i].Word, requests[i].Occurrence), alone) << what;
+  }
 }
 
 }  // namespace
