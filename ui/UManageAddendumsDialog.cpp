@@ -128,7 +128,9 @@ void TManageAddendumsDialog::AddActionExecute(TObject*) {
     FList->SaveToDisk();
   } catch (const std::exception& e) {
     // An addendum left dirty by an earlier failed save still cannot be
-    // written; the new addendum is in the list all the same.
+    // written; the new addendum is in the list all the same. Told here, the
+    // saves at the end of the review do not tell it again.
+    FList->ShowOnce(e.what());
     ShowAddendumErrorMessage(Platform::FromUtf8(e.what()));
   }
 }
