@@ -115,6 +115,14 @@ class TFileLock {
 // Names (not paths) of the regular files in a folder, sorted; empty on error.
 std::vector<std::string> ListFiles(const std::string& aFolder);
 
+// File names as UTF-16 text. A name is UTF-8, except that a name made on a
+// system with an 8-bit encoding holds bytes that are no part of UTF-8: each
+// such byte b is carried as the lone surrogate U+DC00 + b, so the text names
+// the same file when it is turned back into a name and when it is stored as
+// UTF-16 and read again. Well-formed UTF-8 reads as FromUtf8 gives it.
+std::u16string TextFromFileName(std::string_view aName);
+std::string FileNameFromText(std::u16string_view aText);
+
 // The system's text for the last failure of a call in this header.
 std::string LastErrorText();
 

@@ -12,8 +12,10 @@
 
 namespace {
 
-std::string ToPath(const std::u16string& aPath) { return Platform::ToUtf8(aPath); }
-std::u16string FromPath(const std::string& aPath) { return Platform::FromUtf8(aPath); }
+// A name read from a legacy index may carry bytes of an 8-bit encoding (see
+// Platform::TextFromFileName): they name the file as they stand.
+std::string ToPath(const std::u16string& aPath) { return Platform::FileNameFromText(aPath); }
+std::u16string FromPath(const std::string& aPath) { return Platform::TextFromFileName(aPath); }
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
@@ -28,7 +30,7 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
 // so that a folder is not shown with mixed separators.
 std::u16string WithDelimiter(const std::u16string& aFolder) {
   if (aFolder.empty()) return u"/";
-  return Platform::FromUtf8(Platform::IncludeTrailingPathDelimiter(Platform::ToUtf8(aFolder)));
+  return FromPath(Platform::IncludeTrailingPathDelimiter(ToPath(aFolder)));
 }
 
 // UTF-16 code units from bytes in the given byte order; a trailing odd byte
@@ -384,6 +386,10 @@ std::u16string TVkAddendumFilesList::DecodeIndexFile(std::string_view aBytes) {
   if (evenNuls + oddNuls > 0)
     return DecodeUtf16(aBytes, evenNuls > oddNuls);
   if (IsUtf8(aBytes)) return Platform::FromUtf8(aBytes);
+  // Names in an 8-bit encoding that the user's code page cannot decode (a
+  // UTF-8 locale): their bytes are kept, so each still names its file and a
+  // later save writes them back unchanged instead of U+FFFD.
+  if (Platform::AnsiCodePage() == Platform::CP_UTF8) return Platform::TextFromFileName(aBytes);
   return Platform::DecodeCodePage(Platform::AnsiCodePage(), aBytes);
 }
 

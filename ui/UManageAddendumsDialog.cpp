@@ -140,7 +140,7 @@ void TManageAddendumsDialog::EditActionExecute(TObject*) {
   for (int32_t i = AddendumList->NextSelected(0); i >= 0; i = AddendumList->NextSelected(i + 1)) {
     TVkAddendumFile* addendum = FList->FindAddendum(AddendumList->Item(i)->Caption());
     if (!addendum) continue;
-    std::string path = Platform::ToUtf8(addendum->FileName());
+    std::string path = Platform::FileNameFromText(addendum->FileName());
     // A relative folder could make the path read as an option or an address.
     if (!path.empty() && !Platform::IsAbsolutePath(path)) path = "./" + path;
     Platform::ShellOpen(path);  // a file not written yet cannot open; nothing to report

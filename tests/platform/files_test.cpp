@@ -123,7 +123,9 @@ TEST_F(FilesTest, ReadFileWithALimitRefusesLargerFilesUnread) {
     const std::optional<std::string> content = Platform::ReadFile(path, c.Limit);
     EXPECT_EQ(content.has_value(), c.Read);
     EXPECT_EQ(Platform::LastErrorIsTooLarge(), !c.Read);
-    if (content) EXPECT_EQ(content->size(), static_cast<size_t>(c.Size));
+    if (content) {
+      EXPECT_EQ(content->size(), static_cast<size_t>(c.Size));
+    }
     EXPECT_EQ(Platform::FileSize(path), c.Size);  // left as it is
   }
   // Endless input that reports no size stops at the limit.
@@ -180,6 +182,27 @@ TEST_F(FilesTest, ReplaceIfUnchangedNeverWritesOverAFileItDidNotRead) {
   EXPECT_NE(Platform::GetFileStamp(FScratch.Path("cas/unchanged")), before);
   EXPECT_FALSE(Platform::GetFileStamp(FScratch.Path("cas")).Exists);  // a folder is no file
   Platform::SetReplaceHookForTests(nullptr);
+}
+
+TEST(FileNamesTest, BytesOfAnEightBitNameSurviveAsText) {
+  struct {
+    std::string Name;
+    std::u16string Text;
+  } cases[] = {
+      {"plain", u"plain"},
+      {"T\xC4\xB1p", u"T\u0131p"},                     // UTF-8 reads as UTF-8
+      {"T\xFDp", u"T\xDCFDp"},                          // a Latin-5 byte, kept
+      {"\xC4\xB1\xFD\xC4", u"\u0131\xDCFD\xDCC4"},   // mixed, and a cut sequence
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},             // a pair's low half is no escape
+      {"\xED\xB3\xBD", u"\xDCED\xDCB3\xDCBD"},        // an encoded surrogate is no UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Platform::TextFromFileName(c.Name), c.Text);
+    EXPECT_EQ(Platform::FileNameFromText(c.Text), c.Name);
+  }
+  // A lone surrogate outside the escapes has no name form but U+FFFD, as in ToUtf8.
+  EXPECT_EQ(Platform::FileNameFromText(u"\xD800"), "\xEF\xBF\xBD");
 }
 
 TEST_F(FilesTest, ListFilesGivesSortedNamesOfRegularFilesOnly) {

@@ -724,6 +724,35 @@ TEST_F(AddendumTest, FilesThatCannotBeReadAreNeverWrittenOver) {
   EXPECT_FALSE(fs::exists(File("addendums.cfg.bak")));
 }
 
+// An index from a system with an 8-bit encoding, read under a UTF-8 locale:
+// the name's bytes cannot be decoded, and are kept, so the entry names its
+// file before and after the index is saved again.
+TEST_F(AddendumTest, ALegacyEightBitNameStillNamesItsFileAfterASave) {
+  Scratch.Set("LC_ALL", std::string("C.UTF-8"));
+  const std::string legacy = "T\xFDp";  // "Tıp" in code page 1254
+  WriteBytes(File("addendums.cfg"), "1" + legacy + "\r\n0Hukuk\r\n");
+  WriteBytes(File(legacy + ".txt"), CHeader + "kelime\r\n");
+  auto list = MakeList();
+  list->LoadFromDisk();
+  ASSERT_EQ(list->AddendumCount(), 2);
+  EXPECT_EQ(list->GetAddendum(0)->Entries().back(), u"kelime");
+  list->AddAddendum(u"Yeni");
+  list->SaveToDisk();
+  list->GetAddendum(0)->Add(u"ikinci");
+  list->SaveToDisk();
+  // Former fault: the name became U+FFFD and named a new, empty file.
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")).find("\xFD\xFF"), std::string::npos);
+  auto again = MakeList();
+  again->LoadFromDisk();
+  ASSERT_EQ(again->AddendumCount(), 3);
+  EXPECT_EQ(Platform::FileNameFromText(again->GetAddendum(0)->FileName()), File(legacy + ".txt").string());
+  EXPECT_EQ(ReadBytes(File(legacy + ".txt")), CHeader + "kelime\r\nikinci\r\n");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Dir)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{N(B) + "addendums.cfg", N(B) + "addendums.cfg.bak",
+                                                N(B) + "addendums.cfg.lock", N(B) + legacy + ".txt"}));
+}
+
 TEST_F(AddendumTest, LinkedFilesStayLinks) {
   const fs::path elsewhere = Scratch.Root() / "synced";
   fs::create_directories(elsewhere);
