@@ -38,8 +38,13 @@ struct TFileStamp {
 // no regular file.
 TFileStamp GetFileStamp(const std::string& aPath);
 
-// The whole content of a system file (/proc and the like); empty optional when
-// it cannot be opened or read. User files are read with the form below.
+// The most ReadFile(aPath) reads: 64 MiB, more than any file this library
+// reads whole reaches in real use (the largest kind, a remembered word list,
+// has that limit of its own), and still far from what a 32-bit host can hold.
+inline constexpr uint64_t CMaxReadSize = 64u << 20;
+// The whole content of a file of at most CMaxReadSize bytes; empty optional
+// when it cannot be opened or read, or is larger (LastErrorIsTooLarge). A
+// reader that knows a tighter bound for its kind of file uses the form below.
 std::optional<std::string> ReadFile(const std::string& aPath);
 // The whole content of a file that may hold anything (a user's file): refused
 // without reading it (empty optional, LastErrorIsTooLarge true) when it holds

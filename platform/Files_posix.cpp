@@ -201,7 +201,7 @@ TFileStamp GetFileStamp(const std::string& aPath) {
   return StampOf(info);
 }
 
-std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, UINT64_MAX); }
+std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, CMaxReadSize); }
 
 std::optional<std::string> ReadFile(const std::string& aPath, uint64_t aMaxSize, TFileStamp* aStamp) {
   const int fd = open(aPath.c_str(), O_RDONLY | O_CLOEXEC);

@@ -176,7 +176,7 @@ bool RenameFile(const std::string& aFrom, const std::string& aTo) {
          Fail();
 }
 
-std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, UINT64_MAX); }
+std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, CMaxReadSize); }
 
 std::optional<std::string> ReadFile(const std::string& aPath, uint64_t aMaxSize, TFileStamp* aStamp) {
   THandle file(CreateFileW(Win32::WidePath(aPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -128,6 +128,9 @@ TEST_F(FilesTest, ReadFileWithALimitRefusesLargerFilesUnread) {
     }
     EXPECT_EQ(Platform::FileSize(path), c.Size);  // left as it is
   }
+  // Without a limit of its own a read stops at the general one.
+  EXPECT_EQ(Platform::ReadFile(sparse("sparse", Platform::CMaxReadSize + 1)), std::nullopt);
+  EXPECT_TRUE(Platform::LastErrorIsTooLarge());
   // Endless input that reports no size stops at the limit.
   EXPECT_EQ(Platform::ReadFile("/dev/zero", 1u << 20), std::nullopt);
   EXPECT_TRUE(Platform::LastErrorIsTooLarge());
