@@ -21,8 +21,39 @@ bool DeleteFile(const std::string& aPath);
 bool RemoveDirectory(const std::string& aPath);   // an empty folder
 bool RenameFile(const std::string& aFrom, const std::string& aTo);
 
-// The whole content of a file; empty optional when it cannot be opened or read.
+// What tells one version of a file from the next: the file itself (volume and
+// file number: an atomic replace makes a new one), its size and its
+// modification time at the system's full resolution. Equal stamps mean the
+// file was not replaced or rewritten in between (within the resolution of the
+// clock for a rewrite in place of the same size).
+struct TFileStamp {
+  bool Exists = false;  // a regular file (or a link to one) was there
+  uint64_t Volume = 0;
+  uint64_t Id = 0;
+  int64_t Size = 0;
+  int64_t Modified = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file at aPath (links followed); Exists false when there is
+// no regular file.
+TFileStamp GetFileStamp(const std::string& aPath);
+
+// The most ReadFile(aPath) reads: 64 MiB, more than any file this library
+// reads whole reaches in real use (the largest kind, a remembered word list,
+// has that limit of its own), and still far from what a 32-bit host can hold.
+inline constexpr uint64_t CMaxReadSize = 64u << 20;
+// The whole content of a file of at most CMaxReadSize bytes; empty optional
+// when it cannot be opened or read, or is larger (LastErrorIsTooLarge). A
+// reader that knows a tighter bound for its kind of file uses the form below.
 std::optional<std::string> ReadFile(const std::string& aPath);
+// The whole content of a file that may hold anything (a user's file): refused
+// without reading it (empty optional, LastErrorIsTooLarge true) when it holds
+// more than aMaxSize bytes, measured before reading and enforced while
+// reading, so a file that grows meanwhile is refused too. aStamp (when given)
+// receives the stamp of the file that was read.
+std::optional<std::string> ReadFile(const std::string& aPath, uint64_t aMaxSize, TFileStamp* aStamp = nullptr);
+// Whether the last failure was a file refused for its size.
+bool LastErrorIsTooLarge();
 
 // Replaces aPath with aData so that readers see either the old or the new
 // file, never a part: writes aPath + ".~<process id>-<n>.tmp" in the same
@@ -43,6 +74,21 @@ std::optional<std::string> ReadFile(const std::string& aPath);
 bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData,
                            std::string* aError = nullptr);
 
+// ReplaceFileAtomically on the condition that aPath still is the file whose
+// stamp aRead gives (aRead.Exists false: that there still is none), compared
+// after the new content is on disk, just before it takes the old file's place.
+// Changed: someone else wrote the file since it was read; nothing was
+// written, and the caller reads it again and merges.
+enum class TReplaceResult { Replaced, Changed, Failed };
+TReplaceResult ReplaceFileIfUnchanged(const std::string& aPath, std::string_view aData, const TFileStamp& aRead,
+                                      std::string* aError = nullptr);
+
+// For tests: called with the target path by ReplaceFileIfUnchanged after the
+// new content is written and before the comparison (a test stops or races the
+// saver there). Null: nothing is called.
+using TReplaceHook = void (*)(const std::string& aPath);
+void SetReplaceHookForTests(TReplaceHook aHook);
+
 // An exclusive advisory lock on the file aPath, for a read-merge-replace of
 // files that another process (or another thread with its own TFileLock) may
 // save at the same time. The lock file is created empty when missing and is
@@ -62,13 +108,25 @@ class TFileLock {
   TFileLock& operator=(const TFileLock&) = delete;
 
   bool Locked() const { return FHandle != -1; }
+  // Not locked because another holder kept the lock for the whole wait (as
+  // opposed to a lock file that cannot be opened).
+  bool Busy() const { return FBusy; }
 
  private:
-  intptr_t FHandle = -1;  // the open lock file while locked: a descriptor or a HANDLE; -1 otherwise
+  intptr_t FHandle = -1;
+  bool FBusy = false;  // the open lock file while locked: a descriptor or a HANDLE; -1 otherwise
 };
 
 // Names (not paths) of the regular files in a folder, sorted; empty on error.
 std::vector<std::string> ListFiles(const std::string& aFolder);
+
+// File names as UTF-16 text. A name is UTF-8, except that a name made on a
+// system with an 8-bit encoding holds bytes that are no part of UTF-8: each
+// such byte b is carried as the lone surrogate U+DC00 + b, so the text names
+// the same file when it is turned back into a name and when it is stored as
+// UTF-16 and read again. Well-formed UTF-8 reads as FromUtf8 gives it.
+std::u16string TextFromFileName(std::string_view aName);
+std::string FileNameFromText(std::u16string_view aText);
 
 // The system's text for the last failure of a call in this header.
 std::string LastErrorText();

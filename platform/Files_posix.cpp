@@ -130,6 +130,19 @@ void RemoveStaleTemporaries(const std::string& aPath) {
   errno = reason;
 }
 
+TFileStamp StampOf(const struct stat& aInfo) {
+  TFileStamp stamp;
+  stamp.Exists = S_ISREG(aInfo.st_mode);
+  if (!stamp.Exists) return stamp;
+  stamp.Volume = static_cast<uint64_t>(aInfo.st_dev);
+  stamp.Id = static_cast<uint64_t>(aInfo.st_ino);
+  stamp.Size = static_cast<int64_t>(aInfo.st_size);
+  stamp.Modified = static_cast<int64_t>(aInfo.st_mtim.tv_sec) * 1000000000 + aInfo.st_mtim.tv_nsec;
+  return stamp;
+}
+
+TReplaceHook GReplaceHook = nullptr;
+
 int64_t MonotonicMs() {
   timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -182,30 +195,61 @@ bool RenameFile(const std::string& aFrom, const std::string& aTo) {
   return rename(aFrom.c_str(), aTo.c_str()) == 0 || Fail();
 }
 
-std::optional<std::string> ReadFile(const std::string& aPath) {
+TFileStamp GetFileStamp(const std::string& aPath) {
+  struct stat info {};
+  if (!StatOf(aPath, info)) return {};
+  return StampOf(info);
+}
+
+std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, CMaxReadSize); }
+
+std::optional<std::string> ReadFile(const std::string& aPath, uint64_t aMaxSize, TFileStamp* aStamp) {
   const int fd = open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Fail();
     return std::nullopt;
   }
+  auto fail = [fd](int aReason) -> std::optional<std::string> {
+    close(fd);
+    errno = aReason;
+    Fail();
+    return std::nullopt;
+  };
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return fail(errno);
+  // A device or pipe reports no size: the limit while reading stops it.
+  if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > aMaxSize) return fail(EFBIG);
   std::string content;
+  if (S_ISREG(info.st_mode)) content.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail();
-      close(fd);
-      return std::nullopt;
+      return fail(errno);
     }
+    if (static_cast<uint64_t>(n) > aMaxSize - content.size()) return fail(EFBIG);
     content.append(buffer, static_cast<size_t>(n));
+  }
+  if (aStamp) {
+    // Taken after the read: a writer that changed the file during it changed
+    // its time too, so the stamp cannot vouch for content it did not see.
+    if (fstat(fd, &info) != 0) return fail(errno);
+    *aStamp = StampOf(info);
   }
   close(fd);
   return content;
 }
 
-bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std::string* aError) {
+bool LastErrorIsTooLarge() { return GLastError == EFBIG; }
+
+void SetReplaceHookForTests(TReplaceHook aHook) { GReplaceHook = aHook; }
+
+namespace {
+
+TReplaceResult Replace(const std::string& aPath, std::string_view aData, std::string* aError,
+                       const TFileStamp* aExpected) {
   static std::atomic<unsigned> counter{0};
   auto failWith = [&](const std::string& aTemp) {
     const int reason = errno;
@@ -213,7 +257,7 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
     errno = reason;
     Fail();
     if (aError) *aError = std::strerror(reason);
-    return false;
+    return TReplaceResult::Failed;
   };
   if (aPath.empty() || aPath.back() == '/') {
     errno = EISDIR;
@@ -226,7 +270,7 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
   if (!FinalTarget(aPath, target, refusal)) {
     failWith({});
     if (aError && !refusal.empty()) *aError = refusal;
-    return false;
+    return TReplaceResult::Failed;
   }
   RemoveStaleTemporaries(target);
 
@@ -251,9 +295,29 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
     reason = errno;
   }
   errno = reason;
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) return failWith(temp);
+  if (!ok) return failWith(temp);
+  if (aExpected) {
+    if (GReplaceHook) GReplaceHook(target);
+    if (GetFileStamp(target) != *aExpected) {
+      unlink(temp.c_str());
+      if (aError) *aError = "The file was changed by someone else while it was being saved.";
+      return TReplaceResult::Changed;
+    }
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) return failWith(temp);
   SyncFolder(FolderOf(target));
-  return true;
+  return TReplaceResult::Replaced;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std::string* aError) {
+  return Replace(aPath, aData, aError, nullptr) == TReplaceResult::Replaced;
+}
+
+TReplaceResult ReplaceFileIfUnchanged(const std::string& aPath, std::string_view aData, const TFileStamp& aRead,
+                                      std::string* aError) {
+  return Replace(aPath, aData, aError, &aRead);
 }
 
 TFileLock::TFileLock(const std::string& aPath, uint32_t aTimeoutMs) {
@@ -271,7 +335,11 @@ TFileLock::TFileLock(const std::string& aPath, uint32_t aTimeoutMs) {
       return;
     }
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || MonotonicMs() >= deadline) break;
+    if (errno != EWOULDBLOCK) break;
+    if (MonotonicMs() >= deadline) {
+      FBusy = true;
+      break;
+    }
     usleep(static_cast<useconds_t>(pause) * 1000);
   }
   Fail();

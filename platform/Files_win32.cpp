@@ -101,7 +101,32 @@ void RemoveStaleTemporaries(const std::wstring& aTarget) {
   FindClose(search);
 }
 
+// The stamp of an open file.
+TFileStamp StampOf(HANDLE aFile) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(aFile, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  TFileStamp stamp;
+  stamp.Exists = true;
+  stamp.Volume = info.dwVolumeSerialNumber;
+  stamp.Id = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.Size = static_cast<int64_t>((uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  stamp.Modified =
+      static_cast<int64_t>((uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+  return stamp;
+}
+
+TReplaceHook GReplaceHook = nullptr;
+
 }  // namespace
+
+TFileStamp GetFileStamp(const std::string& aPath) {
+  if (aPath.empty()) return {};
+  THandle file(CreateFileW(Win32::WidePath(aPath).c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return {};
+  return StampOf(file.Value);
+}
 
 bool FileExists(const std::string& aPath) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -151,11 +176,18 @@ bool RenameFile(const std::string& aFrom, const std::string& aTo) {
          Fail();
 }
 
-std::optional<std::string> ReadFile(const std::string& aPath) {
+std::optional<std::string> ReadFile(const std::string& aPath) { return ReadFile(aPath, CMaxReadSize); }
+
+std::optional<std::string> ReadFile(const std::string& aPath, uint64_t aMaxSize, TFileStamp* aStamp) {
   THandle file(CreateFileW(Win32::WidePath(aPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) {
     Fail();
+    return std::nullopt;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.Value, &size) && static_cast<uint64_t>(size.QuadPart) > aMaxSize) {
+    Fail(ERROR_FILE_TOO_LARGE);
     return std::nullopt;
   }
   std::string content;
@@ -167,19 +199,31 @@ std::optional<std::string> ReadFile(const std::string& aPath) {
       return std::nullopt;
     }
     if (n == 0) break;
+    if (n > aMaxSize - content.size()) {  // grew while being read
+      Fail(ERROR_FILE_TOO_LARGE);
+      return std::nullopt;
+    }
     content.append(buffer, n);
   }
+  if (aStamp) *aStamp = StampOf(file.Value);
   return content;
 }
 
-bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std::string* aError) {
+bool LastErrorIsTooLarge() { return GLastError == ERROR_FILE_TOO_LARGE; }
+
+void SetReplaceHookForTests(TReplaceHook aHook) { GReplaceHook = aHook; }
+
+namespace {
+
+TReplaceResult Replace(const std::string& aPath, std::string_view aData, std::string* aError,
+                       const TFileStamp* aExpected) {
   static std::atomic<unsigned> counter{0};
   std::wstring temp;
   auto failWith = [&](DWORD aReason) {
     if (!temp.empty()) DeleteFileW(temp.c_str());
     Fail(aReason);
     if (aError) *aError = Win32::ErrorText(aReason);
-    return false;
+    return TReplaceResult::Failed;
   };
   if (aPath.empty() || IsSeparator(aPath.back())) return failWith(ERROR_DIRECTORY);
 
@@ -207,9 +251,28 @@ bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std
     return failWith(reason);
   }
   if (!file.Close()) return failWith(GetLastError());
+  if (aExpected) {
+    if (GReplaceHook) GReplaceHook(aPath);
+    if (GetFileStamp(aPath) != *aExpected) {
+      DeleteFileW(temp.c_str());
+      if (aError) *aError = "The file was changed by someone else while it was being saved.";
+      return TReplaceResult::Changed;
+    }
+  }
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return failWith(GetLastError());
-  return true;
+  return TReplaceResult::Replaced;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& aPath, std::string_view aData, std::string* aError) {
+  return Replace(aPath, aData, aError, nullptr) == TReplaceResult::Replaced;
+}
+
+TReplaceResult ReplaceFileIfUnchanged(const std::string& aPath, std::string_view aData, const TFileStamp& aRead,
+                                      std::string* aError) {
+  return Replace(aPath, aData, aError, &aRead);
 }
 
 std::vector<std::string> ListFiles(const std::string& aFolder) {
@@ -247,7 +310,10 @@ TFileLock::TFileLock(const std::string& aPath, uint32_t aTimeoutMs) {
       return;
     }
     if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) break;
-    if (::GetTickCount() - start >= aTimeoutMs) break;
+    if (::GetTickCount() - start >= aTimeoutMs) {
+      FBusy = true;
+      break;
+    }
     ::Sleep(10);
   }
   Fail();

@@ -162,13 +162,18 @@ std::string Serialized(const TValues& aValues) {
   return ToUtf8(text);
 }
 
+// The largest key file read: a key holds a few values of a path's length, so
+// 1 MiB is thousands of times what any real key holds. A larger file reads as
+// no values and is never written over.
+constexpr uint64_t CMaxKeyFileSize = 1u << 20;
+
 }  // namespace
 
 std::optional<std::u16string> ReadSettingString(TSettingsRoot aRoot, const std::u16string& aKeyPath,
                                                 const std::u16string& aName) {
   const auto file = SettingsFile(aRoot, aKeyPath);
   if (!file) return std::nullopt;
-  const auto content = ReadFile(*file);
+  const auto content = ReadFile(*file, CMaxKeyFileSize);
   if (!content) return std::nullopt;
   const TValues values = Parse(*content);
   // The first line of a name counts, as for writing.
@@ -190,8 +195,11 @@ bool WriteSettingString(TSettingsRoot aRoot, const std::u16string& aKeyPath, con
   }
   if (!ForceDirectories(ExtractFilePath(*file))) return false;
 
-  // Other values keep their place; a new one goes last.
-  TValues values = Parse(ReadFile(*file).value_or(""));
+  // Other values keep their place; a new one goes last. A key file that
+  // exists but cannot be read (or is too large) cannot keep them: left alone.
+  std::optional<std::string> content;
+  if (FileExists(*file) && !(content = ReadFile(*file, CMaxKeyFileSize))) return false;
+  TValues values = Parse(content.value_or(""));
   bool replaced = false;
   std::erase_if(values, [&](auto& aEntry) {
     if (aEntry.first != aName) return false;

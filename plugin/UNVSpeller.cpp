@@ -175,7 +175,8 @@ void TDeclareSpeller::ReadSettings() {
   try {
     const std::string file = GetSettingsFileName();
     if (file.empty() || !Platform::FileExists(file)) return;
-    if (const std::optional<std::string> content = Platform::ReadFile(file)) TSpellerSettings::Decode(*content, F1Options);
+    if (const std::optional<std::string> content = Platform::ReadFile(file, TSpellerSettings::CMaxFileSize))
+      TSpellerSettings::Decode(*content, F1Options);
   } catch (...) {
     // A settings file that cannot be read leaves the settings as they are.
   }
@@ -185,7 +186,7 @@ void TDeclareSpeller::ReadWordList() {
   try {
     const std::string file = GetWordListFileName();
     if (file.empty() || !Platform::FileExists(file)) return;
-    const std::optional<std::string> content = Platform::ReadFile(file);
+    const std::optional<std::string> content = Platform::ReadFile(file, WordListFile::CMaxFileSize);
     if (!content) return;
     TUnknownWordList& list = F1Options.WorkingMode == TSpellerConfirmDialog::wmDiscard ? F1Discarded : F1Confirmed;
     WordListFile::Decode(*content, [&](const std::u16string& aWord) { list.Add(aWord, nullptr); });
@@ -194,26 +195,50 @@ void TDeclareSpeller::ReadWordList() {
   }
 }
 
-void TDeclareSpeller::WriteSettings() const {
-  try {
-    const std::string file = GetSettingsFileName();
-    if (!file.empty())
-      Platform::ReplaceFileAtomically(file, TSpellerSettings::Encode(F1Options.WorkingMode, F1Options.Speller));
-  } catch (...) {
-    // Not remembering the settings does not stop the run.
-  }
+namespace {
+
+// The file name for a write into the plug-in's temporary folder, or "" when
+// the system names no temporary folder (nothing to write then). A folder that
+// is named but cannot be made is a failure, given in aReason.
+std::string FileToWrite(const std::string& aName, std::string& aReason) {
+  if (!aName.empty()) return aName;
+  const std::string error = Platform::LastErrorText();  // of the folder that could not be made
+  const std::optional<std::string> temp = Platform::TempFolder();
+  if (temp && !temp->empty())
+    aReason = "Cannot create the folder \"" + Platform::IncludeTrailingPathDelimiter(*temp) + CTempSubFolder + "\". " + error;
+  return "";
 }
 
-void TDeclareSpeller::WriteWordList() const {
+}  // namespace
+
+std::string TDeclareSpeller::WriteSettings() const {
+  std::string reason;
   try {
-    const std::string file = GetWordListFileName();
-    if (file.empty()) return;
+    const std::string file = FileToWrite(GetSettingsFileName(), reason);
+    if (!file.empty() &&
+        !Platform::ReplaceFileAtomically(file, TSpellerSettings::Encode(F1Options.WorkingMode, F1Options.Speller),
+                                         &reason))
+      reason = "Cannot create file \"" + file + "\". " + reason;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  return reason;
+}
+
+std::string TDeclareSpeller::WriteWordList() const {
+  std::string reason;
+  try {
+    const std::string settings = FileToWrite(GetSettingsFileName(), reason);
+    if (settings.empty()) return reason;
+    const std::string file = settings + CWordListSuffix;
     const TUnknownWordList& list =
         F1Options.WorkingMode == TSpellerConfirmDialog::wmDiscard ? F1Discarded : F1Confirmed;
-    Platform::ReplaceFileAtomically(file, WordListFile::Encode(list));
-  } catch (...) {
-    // Not remembering the words does not stop the run.
+    if (!Platform::ReplaceFileAtomically(file, WordListFile::Encode(list), &reason))
+      reason = "Cannot create file \"" + file + "\". " + reason;
+  } catch (const std::exception& e) {
+    reason = e.what();
   }
+  return reason;
 }
 
 // The addendum files are the user's own data: a file that cannot be written is
@@ -222,7 +247,10 @@ void TDeclareSpeller::SaveAddendums() {
   try {
     if (F1Options.Addendums) F1Options.Addendums->SaveToDisk();
   } catch (const std::exception& e) {
-    Platform::MessageBox(Platform::FromUtf8(e.what()), CMessageCaption, Platform::MB_OK | Platform::MB_ICONERROR);
+    // Saved twice per run (after the review and at its end) and maybe tried
+    // by the review itself: the user is told of one failure once.
+    if (!F1Options.Addendums || F1Options.Addendums->ShowOnce(e.what()))
+      Platform::MessageBox(Platform::FromUtf8(e.what()), CMessageCaption, Platform::MB_OK | Platform::MB_ICONERROR);
   }
 }
 
@@ -318,9 +346,19 @@ TQAPluginResult* TDeclareSpeller::F1GetNextResult() {
 
 void TDeclareSpeller::F1ProcessEnd() {
   if (F1ModalResult == CModalOk) {
-    if (!FBatchRun) WriteSettings();
+    // The old files stay whole when a write fails (a full or read-only
+    // folder); the user hears of it once, not once per file.
+    std::string failure;
+    if (!FBatchRun) failure = WriteSettings();
     SaveAddendums();
-    if (!FBatchRun) WriteWordList();
+    if (!FBatchRun) {
+      const std::string wordList = WriteWordList();
+      if (failure.empty()) failure = wordList;
+    }
+    if (!failure.empty())
+      Platform::MessageBox(Platform::FromUtf8("The settings and the words of this review were not remembered. " +
+                                              failure),
+                           CMessageCaption, Platform::MB_OK | Platform::MB_ICONERROR);
   }
   FreeProgressDialog();
   FResultsReady = false;

@@ -33,6 +33,9 @@ class TVkAddendumFilesList;
 // The 256-byte settings file: working mode and exclusion options.
 struct TSpellerSettings {
   static constexpr std::size_t CSize = 256;
+  // The file is exactly CSize bytes: a longer one is refused unread (the
+  // settings stay), so reading never costs more than that.
+  static constexpr uint64_t CMaxFileSize = CSize;
   static constexpr uint16_t CMagic = 0x5AA5;
   static constexpr uint32_t COptionCount = 6;
 
@@ -48,6 +51,10 @@ struct TSpellerSettings {
 
 // The remembered word list: UTF-16LE words, each followed by CR LF, no mark.
 namespace WordListFile {
+// The largest word list read: 64 MiB of UTF-16 is over two million words of
+// a dozen letters, more than a review ever shows; a larger file is refused
+// unread and the lists start empty.
+inline constexpr uint64_t CMaxFileSize = 64u << 20;
 std::string Encode(const TUnknownWordList& aList);
 // Calls aWord for every non-empty word: (size div 2) code units, words
 // separated by runs of CR and LF, a NUL code unit ends the text.
@@ -86,8 +93,10 @@ class TDeclareSpeller : public TDeclareInfo {
  private:
   void ReadSettings();
   void ReadWordList();
-  void WriteSettings() const;
-  void WriteWordList() const;
+  // Each writes its file and gives the reason why it could not be written
+  // ("" when written, or when there is no temporary folder to write in).
+  std::string WriteSettings() const;
+  std::string WriteWordList() const;
   int32_t Review();
   void SaveAddendums();
   static void FreeProgressDialog();

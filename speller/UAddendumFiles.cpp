@@ -12,8 +12,10 @@
 
 namespace {
 
-std::string ToPath(const std::u16string& aPath) { return Platform::ToUtf8(aPath); }
-std::u16string FromPath(const std::string& aPath) { return Platform::FromUtf8(aPath); }
+// A name read from a legacy index may carry bytes of an 8-bit encoding (see
+// Platform::TextFromFileName): they name the file as they stand.
+std::string ToPath(const std::u16string& aPath) { return Platform::FileNameFromText(aPath); }
+std::u16string FromPath(const std::string& aPath) { return Platform::TextFromFileName(aPath); }
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
@@ -28,7 +30,7 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
 // so that a folder is not shown with mixed separators.
 std::u16string WithDelimiter(const std::u16string& aFolder) {
   if (aFolder.empty()) return u"/";
-  return Platform::FromUtf8(Platform::IncludeTrailingPathDelimiter(Platform::ToUtf8(aFolder)));
+  return FromPath(Platform::IncludeTrailingPathDelimiter(ToPath(aFolder)));
 }
 
 // UTF-16 code units from bytes in the given byte order; a trailing odd byte
@@ -88,6 +90,20 @@ bool IsUtf8(std::string_view aBytes) {
   }
   return true;
 }
+
+// The folder's lock for a save, or EFCreateError when another instance kept it
+// for the whole wait: a hung instance holds it with the file read, and would
+// write its copy over whatever is saved past it.
+void RequireLock(const Platform::TFileLock& aLock, const std::string& aWhat) {
+  if (!aLock.Busy()) return;  // locked, or a lock file that cannot be used: the stamp check guards
+  throw EFCreateError("Cannot save \"" + aWhat +
+                      "\". Another instance of the spell checker is saving in this folder and does not finish; "
+                      "the words are kept and saved at the next save.");
+}
+
+// How many times a save reads, merges and tries again when another writer
+// replaced the file meanwhile.
+constexpr int CSaveAttempts = 8;
 
 std::optional<std::u16string> ReadAddendumsDir() {
   return Platform::ReadSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey, CAddendumsDirValue);
@@ -163,7 +179,7 @@ void TVkAddendumFile::Refresh() {
   FEntries.clear();
   FAdded.clear();
   if (age != -1 || Platform::FileExists(path)) {
-    if (std::optional<std::string> bytes = Platform::ReadFile(path)) FEntries = DecodeLines(*bytes);
+    if (std::optional<std::string> bytes = Platform::ReadFile(path, CMaxFileSize)) FEntries = DecodeLines(*bytes);
   }
   if (FEntries.empty()) {
     FEntries.emplace_back(CHeaderLine1);
@@ -186,7 +202,8 @@ void TVkAddendumFile::SaveToDisk() {
     SaveLocked();  // raises: there is no folder to lock or write in
     return;
   }
-  const Platform::TFileLock lock(ToPath(FParent->LockFileName()), TVkAddendumFilesList::CLockTimeoutMs);
+  const Platform::TFileLock lock(ToPath(FParent->LockFileName()), FParent->LockTimeoutMs());
+  RequireLock(lock, ToPath(GetFileName()));
   SaveLocked();
 }
 
@@ -198,23 +215,29 @@ void TVkAddendumFile::SaveLocked() {
     throw EFCreateError("Cannot create file \"" + path + "\". No addendum folder is set.");
 
   // What is on disk now: another instance may have saved words since this one
-  // read the file, and the user may have edited it.
+  // read the file, and the user may have edited it. The replace goes through
+  // only while the file is still the one read here.
   std::vector<std::u16string> lines;
-  const bool exists = Platform::FileExists(path);
-  if (exists) {
-    const std::optional<std::string> bytes = Platform::ReadFile(path);
-    if (!bytes) throw EFCreateError("Cannot open file \"" + path + "\". " + Platform::LastErrorText());
-    lines = DecodeLines(*bytes);
-  }
-  if (lines.empty()) lines = {CHeaderLine1, CHeaderLine2};
-  const size_t before = lines.size();
-  std::unordered_set<std::u16string> present(lines.begin(), lines.end());
-  for (const std::u16string& word : FAdded)
-    if (present.insert(word).second) lines.push_back(word);
+  for (int attempt = 1;; ++attempt) {
+    lines.clear();
+    Platform::TFileStamp read;
+    const bool exists = Platform::FileExists(path);
+    if (exists) {
+      const std::optional<std::string> bytes = Platform::ReadFile(path, CMaxFileSize, &read);
+      if (!bytes) throw EFCreateError("Cannot open file \"" + path + "\". " + Platform::LastErrorText());
+      lines = DecodeLines(*bytes);
+    }
+    if (lines.empty()) lines = {CHeaderLine1, CHeaderLine2};
+    const size_t before = lines.size();
+    std::unordered_set<std::u16string> present(lines.begin(), lines.end());
+    for (const std::u16string& word : FAdded)
+      if (present.insert(word).second) lines.push_back(word);
+    if (exists && lines.size() == before) break;  // nothing to add
 
-  if (!exists || lines.size() != before) {
     std::string error;
-    if (!Platform::ReplaceFileAtomically(path, EncodeLines(lines), &error))
+    const Platform::TReplaceResult result = Platform::ReplaceFileIfUnchanged(path, EncodeLines(lines), read, &error);
+    if (result == Platform::TReplaceResult::Replaced) break;
+    if (result == Platform::TReplaceResult::Failed || attempt == CSaveAttempts)
       throw EFCreateError("Cannot create file \"" + path + "\". " + error);
   }
   FEntries = std::move(lines);
@@ -278,11 +301,18 @@ void TVkAddendumFilesList::LoadFromDisk() {
   if (!FBaseDir.empty()) {
     const std::string path = ToPath(IndexFileName());
     if (Platform::FileExists(path)) {
-      if (std::optional<std::string> bytes = Platform::ReadFile(path)) text = DecodeIndexFile(*bytes);
+      if (std::optional<std::string> bytes = Platform::ReadFile(path, CMaxIndexSize)) text = DecodeIndexFile(*bytes);
     }
   }
   SetAsBuffer(text);
   FSavedIndex = Index();
+  FShownFailures.clear();
+}
+
+bool TVkAddendumFilesList::ShowOnce(const std::string& aText) {
+  if (std::find(FShownFailures.begin(), FShownFailures.end(), aText) != FShownFailures.end()) return false;
+  FShownFailures.push_back(aText);
+  return true;
 }
 
 void TVkAddendumFilesList::SaveToDisk() {
@@ -291,7 +321,8 @@ void TVkAddendumFilesList::SaveToDisk() {
   const bool anyDirty =
       std::any_of(FList.begin(), FList.end(), [](const auto& aAddendum) { return aAddendum->IsDirty(); });
   if (!anyDirty && Index() == FSavedIndex) return;
-  const Platform::TFileLock lock(ToPath(LockFileName()), CLockTimeoutMs);
+  const Platform::TFileLock lock(ToPath(LockFileName()), FLockTimeoutMs);
+  RequireLock(lock, ToPath(IndexFileName()));
   SaveIndexLocked();
   std::exception_ptr firstFailure;
   for (const auto& addendum : FList) {
@@ -309,23 +340,34 @@ void TVkAddendumFilesList::SaveIndexLocked() {
   const TIndex ours = Index();
   if (ours == FSavedIndex) return;  // nothing changed here: whatever is on disk stays
   const std::string path = ToPath(IndexFileName());
-  std::optional<std::string> old;
-  TIndex theirs = FSavedIndex;  // a missing index: as this list last saw it
-  if (Platform::FileExists(path)) {
-    old = Platform::ReadFile(path);
-    if (!old) return;  // cannot be read, so cannot be merged: never written over
-    theirs = ParseIndex(DecodeIndexFile(*old));
+  for (int attempt = 1; attempt <= CSaveAttempts; ++attempt) {
+    std::optional<std::string> old;
+    Platform::TFileStamp read;
+    TIndex theirs = FSavedIndex;  // a missing index: as this list last saw it
+    if (Platform::FileExists(path)) {
+      old = Platform::ReadFile(path, CMaxIndexSize, &read);
+      if (!old) return;  // cannot be read, so cannot be merged: never written over
+      theirs = ParseIndex(DecodeIndexFile(*old));
+    }
+    const TIndex merged = MergeIndex(FSavedIndex, ours, theirs);
+    if (old ? merged == theirs : merged.empty()) {
+      FSavedIndex = ours;
+      return;
+    }
+    std::u16string text;
+    for (const TIndexEntry& entry : merged) text += (entry.IsActive ? u"1" : u"0") + entry.Name + u"\r\n";
+    // The previous index is kept beside it; without that copy it is not replaced.
+    if (old && !Platform::ReplaceFileAtomically(path + ".bak", *old)) return;
+    switch (Platform::ReplaceFileIfUnchanged(path, EncodeUtf16Le(text), read)) {
+      case Platform::TReplaceResult::Replaced:
+        FSavedIndex = ours;
+        return;
+      case Platform::TReplaceResult::Failed:
+        return;
+      case Platform::TReplaceResult::Changed:
+        break;  // written meanwhile: merge with that
+    }
   }
-  const TIndex merged = MergeIndex(FSavedIndex, ours, theirs);
-  if (old ? merged == theirs : merged.empty()) {
-    FSavedIndex = ours;
-    return;
-  }
-  std::u16string text;
-  for (const TIndexEntry& entry : merged) text += (entry.IsActive ? u"1" : u"0") + entry.Name + u"\r\n";
-  // The previous index is kept beside it; without that copy it is not replaced.
-  if (old && !Platform::ReplaceFileAtomically(path + ".bak", *old)) return;
-  if (Platform::ReplaceFileAtomically(path, EncodeUtf16Le(text))) FSavedIndex = ours;
 }
 
 std::u16string TVkAddendumFilesList::DecodeIndexFile(std::string_view aBytes) {
@@ -344,6 +386,10 @@ std::u16string TVkAddendumFilesList::DecodeIndexFile(std::string_view aBytes) {
   if (evenNuls + oddNuls > 0)
     return DecodeUtf16(aBytes, evenNuls > oddNuls);
   if (IsUtf8(aBytes)) return Platform::FromUtf8(aBytes);
+  // Names in an 8-bit encoding that the user's code page cannot decode (a
+  // UTF-8 locale): their bytes are kept, so each still names its file and a
+  // later save writes them back unchanged instead of U+FFFD.
+  if (Platform::AnsiCodePage() == Platform::CP_UTF8) return Platform::TextFromFileName(aBytes);
   return Platform::DecodeCodePage(Platform::AnsiCodePage(), aBytes);
 }
 

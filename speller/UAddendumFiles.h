@@ -81,11 +81,22 @@ class TVkAddendumFile {
   // When dirty: under the folder's lock, reads the file as it is on disk now,
   // appends the words added since the last read that it lacks, writes that
   // (Entries becomes it) and becomes clean; words another instance saved
-  // meanwhile are kept, and so are lines removed from the file by hand. Raises
-  // EFCreateError when the file cannot be written (no folder, no permission,
-  // full disk) or exists but cannot be read; the addendum then stays dirty
-  // and the file on disk stays as it was.
+  // meanwhile are kept, and so are lines removed from the file by hand. The
+  // new file replaces the old one only when that is still the file that was
+  // read; when someone wrote it meanwhile, it is read and merged again.
+  // Raises EFCreateError when the file cannot be written (no folder, no
+  // permission, full disk), exists but cannot be read (or is larger than
+  // CMaxFileSize), keeps changing under the save, or when another instance
+  // holds the folder's lock for the whole wait (a hung instance: writing
+  // without the lock could be undone by its older copy); the addendum then
+  // stays dirty with its unsaved words and the file on disk stays as it was.
   void SaveToDisk();
+
+  // The largest addendum file read: a user's word list of 32 MiB holds about
+  // two million words, far beyond any real addendum, and its lines in memory
+  // still fit beside the dictionary in a 32-bit host. A larger file is not
+  // read (the addendum holds the header lines) and never written over.
+  static constexpr uint64_t CMaxFileSize = 32u << 20;
 
   // The lines of an addendum file's bytes, and the bytes of lines.
   static std::vector<std::u16string> DecodeLines(std::string_view aBytes);
@@ -121,8 +132,12 @@ class TVkAddendumFilesList {
   };
   using TIndex = std::vector<TIndexEntry>;
   // How long a save waits for another instance's save in the same folder
-  // before it goes on without the lock.
+  // before it gives up and keeps its changes unsaved.
   static constexpr uint32_t CLockTimeoutMs = 10000;
+  // The largest index read: 1 MiB of UTF-16 lines names over ten thousand
+  // addendums. A larger index counts as unreadable: the list loads empty and
+  // the file is never written over.
+  static constexpr uint64_t CMaxIndexSize = 1u << 20;
 
   // Reads the base folder from the settings store; it is used only when it
   // exists (then with a trailing delimiter). The index is not read here.
@@ -158,8 +173,21 @@ class TVkAddendumFilesList {
   // the ".bak" file; an index that exists but cannot be read is left alone.
   // Index failures are ignored. Then every dirty addendum is saved; when one
   // cannot be written, the others are still saved and the first EFCreateError
-  // is raised afterwards.
+  // is raised afterwards. When another instance holds the folder's lock for
+  // the whole wait, nothing is written and EFCreateError is raised; the
+  // changes stay for the next save.
   void SaveToDisk();
+
+  // The wait for another instance's save (CLockTimeoutMs unless set).
+  uint32_t LockTimeoutMs() const { return FLockTimeoutMs; }
+  void SetLockTimeoutMs(uint32_t aValue) { FLockTimeoutMs = aValue; }
+
+  // One failure, one message: a save made on the user's behalf (at the end of
+  // a review or a run) shows its failure only when no message with the same
+  // text was shown since the list was last loaded. ShowOnce records aText and
+  // tells whether it is new; an explicit save the user asked for shows its
+  // failure in any case and records it with ShowOnce too.
+  bool ShowOnce(const std::string& aText);
 
   // The index file's text: per addendum "1"/"0", name, CR LF.
   std::u16string GetAsBuffer() const;
@@ -205,6 +233,8 @@ class TVkAddendumFilesList {
   std::u16string FBaseDir;
   // The index as last loaded or saved: the base of the next save's merge.
   TIndex FSavedIndex;
+  uint32_t FLockTimeoutMs = CLockTimeoutMs;
+  std::vector<std::string> FShownFailures;  // since the last LoadFromDisk
 
   void SaveIndexLocked();
 };

@@ -128,7 +128,9 @@ void TManageAddendumsDialog::AddActionExecute(TObject*) {
     FList->SaveToDisk();
   } catch (const std::exception& e) {
     // An addendum left dirty by an earlier failed save still cannot be
-    // written; the new addendum is in the list all the same.
+    // written; the new addendum is in the list all the same. Told here, the
+    // saves at the end of the review do not tell it again.
+    FList->ShowOnce(e.what());
     ShowAddendumErrorMessage(Platform::FromUtf8(e.what()));
   }
 }
@@ -138,7 +140,7 @@ void TManageAddendumsDialog::EditActionExecute(TObject*) {
   for (int32_t i = AddendumList->NextSelected(0); i >= 0; i = AddendumList->NextSelected(i + 1)) {
     TVkAddendumFile* addendum = FList->FindAddendum(AddendumList->Item(i)->Caption());
     if (!addendum) continue;
-    std::string path = Platform::ToUtf8(addendum->FileName());
+    std::string path = Platform::FileNameFromText(addendum->FileName());
     // A relative folder could make the path read as an option or an address.
     if (!path.empty() && !Platform::IsAbsolutePath(path)) path = "./" + path;
     Platform::ShellOpen(path);  // a file not written yet cannot open; nothing to report

@@ -432,10 +432,50 @@ void TSpellerConfirmDialog::ExcludedPopupPopup(TObject* /*Sender*/) {
                        [this](TObject* aSender) { miExcludedAddToAddendumClick(aSender); });
 }
 
+namespace {
+
+// The words given to an addendum by one command, with their occurrences as
+// they were, so that a failed save can give them back.
+struct TAddedWord {
+  int32_t Row;
+  TUnknownWord* Word;
+  std::vector<const TSegmentData*> Before;
+};
+
+// Saves the addendum the command added words to. When that fails, the words
+// keep every occurrence (they stay in the review, so nothing the user did is
+// lost) and the failure is raised for the one message the form shows; the
+// list remembers it, so the saves at the end of the review and of the run do
+// not show it again.
+void SaveOrGiveBack(TVkAddendumFile& aAddendum, TVkAddendumFilesList* aAddendums,
+                    const std::vector<TAddedWord>& aAdded) {
+  try {
+    aAddendum.SaveToDisk();
+  } catch (const EFCreateError& e) {
+    for (const TAddedWord& added : aAdded) {
+      for (int32_t i = static_cast<int32_t>(added.Word->Data().size()) - 1; i >= 0; --i) added.Word->DeleteData(i);
+      for (const TSegmentData* segment : added.Before) added.Word->Add(segment);
+    }
+    if (aAddendums) aAddendums->ShowOnce(e.what());
+    throw;
+  }
+}
+
+}  // namespace
+
 void TSpellerConfirmDialog::miWordAddToAddendumClick(TObject* Sender) {
   if (WordListView->SelCount() == 0) return;
   TVkAddendumFile* addendum = AddendumOfItem(Sender, FOptions.Addendums);
   if (!addendum) return;
+
+  std::vector<TAddedWord> added;
+  for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) {
+    if (!WordListView->Selected(i)) continue;
+    TUnknownWord* word = (*FUnknownWords)[i];
+    added.push_back({i, word, word->Data()});
+    AddToAddendum(word, addendum);
+  }
+  SaveOrGiveBack(*addendum, FOptions.Addendums, added);
 
   int32_t last = -1;
   {
@@ -448,23 +488,19 @@ void TSpellerConfirmDialog::miWordAddToAddendumClick(TObject* Sender) {
     };
     WordListView->BeginUpdate();
     TCountAndEnd countAndEnd{this};
-    for (int32_t i = FUnknownWords->Count() - 1; i >= 0; --i) {
-      if (!WordListView->Selected(i)) continue;
-      WordListView->SetSelected(i, false);
-      TUnknownWord* word = (*FUnknownWords)[i];
-      AddToAddendum(word, addendum);
+    for (const TAddedWord& entry : added) {  // last row first
+      WordListView->SetSelected(entry.Row, false);
       int32_t key;
-      if (word->Data().empty() && FPending->Find(word->Key(), key)) {
-        FUnknownWords->Delete(i);
-        if (FLastInstanceWord == word) FLastInstanceWord = nullptr;
+      if (entry.Word->Data().empty() && FPending->Find(entry.Word->Key(), key)) {
+        FUnknownWords->Delete(entry.Row);
+        if (FLastInstanceWord == entry.Word) FLastInstanceWord = nullptr;
         FPending->Delete(key);
-        last = i;
+        last = entry.Row;
       }
     }
   }
   last = std::min(last, FUnknownWords->Count() - 1);
   if (last >= 0) WordListView->SetItemIndex(last);
-  addendum->SaveToDisk();
 }
 
 void TSpellerConfirmDialog::miExcludedAddToAddendumClick(TObject* Sender) {
@@ -472,22 +508,27 @@ void TSpellerConfirmDialog::miExcludedAddToAddendumClick(TObject* Sender) {
   TVkAddendumFile* addendum = AddendumOfItem(Sender, FOptions.Addendums);
   if (!addendum) return;
 
-  int32_t last = -1;
+  std::vector<TAddedWord> added;
   for (int32_t i = ExcludedListBox->Count() - 1; i >= 0; --i) {
     if (!ExcludedListBox->Selected(i)) continue;
     auto* word = ExcludedListBox->Items().Object<TUnknownWord>(i);
+    added.push_back({i, word, word->Data()});
     AddToAddendum(word, addendum);
+  }
+  SaveOrGiveBack(*addendum, FOptions.Addendums, added);
+
+  int32_t last = -1;
+  for (const TAddedWord& entry : added) {  // last row first
     int32_t key;
-    if (word->Data().empty() && FPending->Find(word->Key(), key)) {
-      ExcludedListBox->Items().Delete(i);
-      if (FLastInstanceWord == word) FLastInstanceWord = nullptr;
+    if (entry.Word->Data().empty() && FPending->Find(entry.Word->Key(), key)) {
+      ExcludedListBox->Items().Delete(entry.Row);
+      if (FLastInstanceWord == entry.Word) FLastInstanceWord = nullptr;
       FPending->Delete(key);
-      last = i;
+      last = entry.Row;
     }
   }
   last = std::min(last, ExcludedListBox->Count() - 1);
   if (last >= 0) ExcludedListBox->SetItemIndex(last);
-  addendum->SaveToDisk();
 }
 
 bool TSpellerConfirmDialog::AddToAddendum(TUnknownWord* aWord, TVkAddendumFile* aAddendum) {

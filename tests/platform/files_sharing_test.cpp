@@ -216,7 +216,9 @@ TEST_F(FilesSharingTest, TheLockIsHeldAgainstOtherProcessesUntilTheyEnd) {
       if (!lock.Locked()) _exit(3);
     });
     EXPECT_FALSE(Platform::TFileLock(lockFile, 0).Locked());
-    EXPECT_FALSE(Platform::TFileLock(lockFile, 30).Locked());  // waits, then gives up
+    const Platform::TFileLock waited(lockFile, 30);  // waits, then gives up
+    EXPECT_FALSE(waited.Locked());
+    EXPECT_TRUE(waited.Busy());  // held by another: not the same as a lock that cannot be made
     holder.Kill(SIGKILL);  // a killed holder releases it too
   }
   {
@@ -243,7 +245,9 @@ TEST_F(FilesSharingTest, ThreadsWithTheirOwnLockTakeTurns) {
 }
 
 TEST_F(FilesSharingTest, ALockThatCannotBeMadeIsNotHeld) {
-  EXPECT_FALSE(Platform::TFileLock((FScratch.Root() / "missing" / "x.lock").string(), 0).Locked());
+  const Platform::TFileLock missing((FScratch.Root() / "missing" / "x.lock").string(), 0);
+  EXPECT_FALSE(missing.Locked());
+  EXPECT_FALSE(missing.Busy());
   // A link at the lock's place is not followed (it could point anywhere).
   fs::create_symlink(Elsewhere / "target", Dir / "linked.lock");
   EXPECT_FALSE(Platform::TFileLock((Dir / "linked.lock").string(), 0).Locked());

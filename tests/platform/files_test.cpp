@@ -100,6 +100,114 @@ TEST_F(FilesTest, ReadFileReturnsTheExactBytes) {
   EXPECT_EQ(Platform::ReadFile(FScratch.Path("missing")), std::nullopt);
 }
 
+TEST_F(FilesTest, ReadFileWithALimitRefusesLargerFilesUnread) {
+  // Sparse files: their size costs no disk and no memory unless read.
+  auto sparse = [&](const std::string& aName, off_t aSize) {
+    const std::string path = FScratch.Path(aName);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(ftruncate(fd, aSize), 0);
+    close(fd);
+    return path;
+  };
+  struct TCase {
+    off_t Size;
+    uint64_t Limit;
+    bool Read;
+  } cases[] = {
+      {0, 0, true}, {256, 256, true}, {257, 256, false}, {off_t{2} << 30, 1u << 20, false}, {off_t{5} << 30, UINT32_MAX, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Size) + " bytes, limit " + std::to_string(c.Limit));
+    const std::string path = sparse("sparse", c.Size);
+    const std::optional<std::string> content = Platform::ReadFile(path, c.Limit);
+    EXPECT_EQ(content.has_value(), c.Read);
+    EXPECT_EQ(Platform::LastErrorIsTooLarge(), !c.Read);
+    if (content) {
+      EXPECT_EQ(content->size(), static_cast<size_t>(c.Size));
+    }
+    EXPECT_EQ(Platform::FileSize(path), c.Size);  // left as it is
+  }
+  // Without a limit of its own a read stops at the general one.
+  EXPECT_EQ(Platform::ReadFile(sparse("sparse", Platform::CMaxReadSize + 1)), std::nullopt);
+  EXPECT_TRUE(Platform::LastErrorIsTooLarge());
+  // Endless input that reports no size stops at the limit.
+  EXPECT_EQ(Platform::ReadFile("/dev/zero", 1u << 20), std::nullopt);
+  EXPECT_TRUE(Platform::LastErrorIsTooLarge());
+  EXPECT_EQ(Platform::ReadFile(FScratch.Path("missing"), 10), std::nullopt);
+  EXPECT_FALSE(Platform::LastErrorIsTooLarge());
+}
+
+// What the replace hook does in the test below: another writer's save.
+std::string GOtherWriterContent;
+void OtherWriterSaves(const std::string& aPath) {
+  if (GOtherWriterContent.empty()) return;
+  std::ofstream(aPath + ".other", std::ios::binary) << GOtherWriterContent;
+  fs::rename(aPath + ".other", aPath);
+  GOtherWriterContent.clear();
+}
+
+TEST_F(FilesTest, ReplaceIfUnchangedNeverWritesOverAFileItDidNotRead) {
+  Platform::SetReplaceHookForTests(&OtherWriterSaves);
+  struct TCase {
+    const char* Name;
+    bool ExistsBefore;
+    const char* OtherWriter;  // what another writer saves during the replace; "" nothing
+    Platform::TReplaceResult Result;
+    const char* After;
+  } cases[] = {
+      {"unchanged", true, "", Platform::TReplaceResult::Replaced, "mine"},
+      {"replaced meanwhile", true, "theirs", Platform::TReplaceResult::Changed, "theirs"},
+      {"still missing", false, "", Platform::TReplaceResult::Replaced, "mine"},
+      {"created meanwhile", false, "theirs", Platform::TReplaceResult::Changed, "theirs"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = FScratch.Path(std::string("cas/") + c.Name);
+    fs::create_directories(FScratch.Path("cas"));
+    Platform::TFileStamp read;
+    if (c.ExistsBefore) {
+      Write(std::string("cas/") + c.Name, "old");
+      ASSERT_EQ(Platform::ReadFile(path, 100, &read), "old");
+      EXPECT_TRUE(read.Exists);
+      EXPECT_EQ(read, Platform::GetFileStamp(path));
+    }
+    GOtherWriterContent = c.OtherWriter;
+    std::string error;
+    EXPECT_EQ(Platform::ReplaceFileIfUnchanged(path, "mine", read, &error), c.Result) << error;
+    EXPECT_EQ(Platform::ReadFile(path), c.After);
+  }
+  // No temporary of a refused replace stays.
+  EXPECT_EQ(Platform::ListFiles(FScratch.Path("cas")).size(), std::size(cases));
+  // A rewrite gives a new stamp.
+  const Platform::TFileStamp before = Platform::GetFileStamp(FScratch.Path("cas/unchanged"));
+  ASSERT_TRUE(Platform::ReplaceFileAtomically(FScratch.Path("cas/unchanged"), "mine"));
+  EXPECT_NE(Platform::GetFileStamp(FScratch.Path("cas/unchanged")), before);
+  EXPECT_FALSE(Platform::GetFileStamp(FScratch.Path("cas")).Exists);  // a folder is no file
+  Platform::SetReplaceHookForTests(nullptr);
+}
+
+TEST(FileNamesTest, BytesOfAnEightBitNameSurviveAsText) {
+  struct {
+    std::string Name;
+    std::u16string Text;
+  } cases[] = {
+      {"plain", u"plain"},
+      {"T\xC4\xB1p", u"T\u0131p"},                     // UTF-8 reads as UTF-8
+      {"T\xFDp", u"T\xDCFDp"},                          // a Latin-5 byte, kept
+      {"\xC4\xB1\xFD\xC4", u"\u0131\xDCFD\xDCC4"},   // mixed, and a cut sequence
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},             // a pair's low half is no escape
+      {"\xED\xB3\xBD", u"\xDCED\xDCB3\xDCBD"},        // an encoded surrogate is no UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Platform::TextFromFileName(c.Name), c.Text);
+    EXPECT_EQ(Platform::FileNameFromText(c.Text), c.Name);
+  }
+  // A lone surrogate outside the escapes has no name form but U+FFFD, as in ToUtf8.
+  EXPECT_EQ(Platform::FileNameFromText(u"\xD800"), "\xEF\xBF\xBD");
+}
+
 TEST_F(FilesTest, ListFilesGivesSortedNamesOfRegularFilesOnly) {
   Write("tmp/b.txt", "");
   Write("tmp/a.txt", "");

@@ -34,6 +34,16 @@ TEST_F(SettingsTest, WrittenValueIsReadBackFromAReadableFile) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// A key file no real store reaches (sparse: it costs no disk) reads as no
+// values, and a write does not put one value in place of what it holds.
+TEST_F(SettingsTest, AKeyFileLargerThanAnyRealOneIsNeitherReadNorWrittenOver) {
+  ASSERT_TRUE(Platform::WriteSettingString(TSettingsRoot::CurrentUser, kKey, u"AddendumsDir", u"/a/"));
+  fs::resize_file(StoreFile(), uint64_t{2} << 30);
+  EXPECT_EQ(Platform::ReadSettingString(TSettingsRoot::CurrentUser, kKey, u"AddendumsDir"), std::nullopt);
+  EXPECT_FALSE(Platform::WriteSettingString(TSettingsRoot::CurrentUser, kKey, u"AddendumsDir", u"/b/"));
+  EXPECT_EQ(fs::file_size(StoreFile()), uint64_t{2} << 30);
+}
+
 TEST_F(SettingsTest, AnyTextSurvivesAsNameAndValue) {
   const std::u16string texts[] = {
       u"",

@@ -2,7 +2,11 @@
 // with the real speller, the real dictionary and the review dialog headless.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,7 +20,9 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
 #include "plugin/UNVSpeller.h"
+#include "speller/UAddendumFiles.h"
 #include "support/Scratch.h"
 #include "ui/UProgressDialog.h"
 #include "ui/USpellerConfirmDialog.h"
@@ -248,6 +254,83 @@ TEST_F(SpellerRun, FalseAlarmsAreRememberedAndLeftOutOfTheNextRun) {
   EXPECT_EQ(RunOver({u"HERKEZ yanlız herkez"}), (TResults{{u"herkez", 0}}));
   EXPECT_EQ(FDeclare->Options().WorkingMode, TDialog::wmDiscard);
   FDeclare->F1ProcessEnd();
+}
+
+#ifndef _WIN32  // a file-size limit stands in for a full disk
+TEST_F(SpellerRun, RememberingThatFailsIsSaidOnceAndTheOldFilesStay) {
+  const std::string settings = TSpellerSettings::Encode(TDialog::wmAccept, TNVSpellerOptions::FromByte(3));
+  WriteAll(SettingsFile, settings);
+  WriteAll(WordListFileName, Utf16(u"eski\r\n"));
+  OnReview([](TDialog& aDialog) {
+    aDialog.ActionDiscardAllExecute(nullptr);  // every word confirmed: a list to remember
+    aDialog.SetModalResult(Forms::mrOk);
+  });
+  RunOver(CTargets);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit full = old;
+  full.rlim_cur = 8;  // neither file fits: a full disk
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  FDeclare->F1ProcessEnd();
+  setrlimit(RLIMIT_FSIZE, &old);
+  // Former fault: nothing was said.
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find(u"not remembered"), std::u16string::npos);
+  EXPECT_NE(Messages[0].find(u"File too large"), std::u16string::npos);
+  EXPECT_EQ(Platform::ReadFile(SettingsFile), settings);
+  EXPECT_EQ(Platform::ReadFile(WordListFileName), Utf16(u"eski\r\n"));
+
+  // The plug-in's folder cannot be made: a file stands in its place.
+  Messages.clear();
+  const std::filesystem::path plugInFolder = std::filesystem::path(SettingsFile).parent_path();
+  std::filesystem::remove_all(plugInFolder);
+  WriteAll(plugInFolder.string(), "");
+  RunOver(CTargets);
+  FDeclare->F1ProcessEnd();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find(u"Cannot create the folder"), std::u16string::npos) << Platform::ToUtf8(Messages[0]);
+}
+
+TEST_F(SpellerRun, RememberedFilesLargerThanAnyRealOneAreNotRead) {
+  FScratch.Set("NORVIX_SPELLER_BATCH", "1");
+  // Sparse: the sizes cost no disk.
+  WriteAll(SettingsFile, "");
+  std::filesystem::resize_file(SettingsFile, uint64_t{2} << 30);
+  WriteAll(WordListFileName, Utf16(u"yanl\u0131z\r\n"));
+  std::filesystem::resize_file(WordListFileName, WordListFile::CMaxFileSize + 2);
+  FDeclare->F1ProcessBegin(nullptr);
+  EXPECT_EQ(FDeclare->Options().Speller.ToByte(), 7);  // the defaults stay
+  EXPECT_EQ(FDeclare->Confirmed().Count(), 0);
+  FDeclare->F1ProcessEnd();
+  EXPECT_EQ(std::filesystem::file_size(SettingsFile), uint64_t{2} << 30);
+  EXPECT_EQ(std::filesystem::file_size(WordListFileName), WordListFile::CMaxFileSize + 2);
+  EXPECT_TRUE(Messages.empty());
+}
+#endif
+
+// An addendum that cannot be written is saved after the review and again at
+// the end of the run: the user hears of it once.
+TEST_F(SpellerRun, AnAddendumThatCannotBeSavedIsSaidOnce) {
+  const std::string folder = FScratch.Path("addendums") + "/";
+  Platform::ForceDirectories(folder);
+  Platform::WriteSettingString(Platform::TSettingsRoot::CurrentUser, CAddendumsSettingsKey, CAddendumsDirValue,
+                               Platform::FromUtf8(folder));
+  FDeclare = std::make_unique<TDeclareSpeller>();
+  const TVkAddendumFilesList& addendums = *FDeclare->Options().Addendums;
+  WriteAll(Platform::ToUtf8(addendums.IndexFileName()), Utf16(u"1Tip\r\n"));
+  // A folder in the file's place: no file can be renamed over it.
+  Platform::ForceDirectories(folder + Platform::ToUtf8(addendums.BaseName()) + "Tip.txt");
+  OnReview([](TDialog& aDialog) {
+    ASSERT_EQ(aDialog.Options().Addendums->AddendumCount(), 1);
+    aDialog.Options().Addendums->GetAddendum(0)->Add(u"yanl\u0131z");
+    aDialog.SetModalResult(Forms::mrOk);
+  });
+  RunOver(CTargets);
+  FDeclare->F1ProcessEnd();
+  // Former fault: the same message after the review and at the end of the run.
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find(u"Cannot create file"), std::u16string::npos);
 }
 
 TEST_F(SpellerRun, CancelReportsNothingAndRemembersNothing) {

@@ -9,12 +9,14 @@
 #include <unistd.h>
 #endif
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
 #include "SpellerTestSupport.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "speller/UAddendumFiles.h"
 
@@ -499,6 +501,154 @@ TEST_F(AddendumTest, SavesMergeWithWhatAnotherInstanceSavedMeanwhile) {
   EXPECT_EQ(ReadBytes(File("T\xC4\xB1p.txt")), before);
 }
 
+// A save that cannot get the folder's lock (another instance hangs while it
+// holds it) writes nothing and says so; the words stay for the next save.
+TEST_F(AddendumTest, ASaveNeverGoesPastAnotherInstancesLock) {
+  const std::string index = Utf16Le(u"1Ortak\r\n");
+  WriteBytes(File("addendums.cfg"), index);
+  WriteBytes(File("Ortak.txt"), CHeader + "bir\r\n");
+  auto list = MakeList();
+  list->SetLockTimeoutMs(50);
+  list->LoadFromDisk();
+  TVkAddendumFile* ortak = list->GetAddendum(0);
+  ortak->Add(u"iki");
+  list->AddAddendum(u"Yeni");
+  {
+    const Platform::TFileLock hung(N(list->LockFileName()), 0);  // the other instance, stopped
+    ASSERT_TRUE(hung.Locked());
+    // Former fault: after the wait both saves went on without the lock.
+    EXPECT_THROW(ortak->SaveToDisk(), EFCreateError);
+    try {
+      list->SaveToDisk();
+      ADD_FAILURE() << "saved past the lock";
+    } catch (const EFCreateError& e) {
+      EXPECT_NE(std::string(e.what()).find("Another instance"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ortak->IsDirty());
+    EXPECT_EQ(ReadBytes(File("Ortak.txt")), CHeader + "bir\r\n");
+    EXPECT_EQ(ReadBytes(File("addendums.cfg")), index);
+  }
+  list->SaveToDisk();  // released: everything kept is saved now
+  EXPECT_FALSE(ortak->IsDirty());
+  EXPECT_EQ(ReadBytes(File("Ortak.txt")), CHeader + "bir\r\niki\r\n");
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), Utf16Le(u"1Ortak\r\n1Yeni\r\n"));
+}
+
+// Another writer that replaces a file while a save is writing its new copy
+// (here through the platform's test hook, at the last moment) is merged with,
+// not written over.
+std::string GHookFile;
+std::string GHookBytes;
+void AnotherWriterSaves(const std::string& aPath) {
+  if (aPath != GHookFile) return;
+  WriteBytes(aPath + ".other", GHookBytes);
+  fs::rename(aPath + ".other", aPath);
+  GHookFile.clear();
+}
+
+TEST_F(AddendumTest, AFileWrittenDuringTheSaveIsMergedNotWrittenOver) {
+  WriteBytes(File("addendums.cfg"), Utf16Le(u"1A\r\n"));
+  WriteBytes(File("A.txt"), CHeader + "bir\r\n");
+  auto list = MakeList();
+  list->LoadFromDisk();
+  Platform::SetReplaceHookForTests(&AnotherWriterSaves);
+  GHookFile = N(list->GetAddendum(0)->FileName());
+  GHookBytes = CHeader + "bir\r\nsenin\r\n";
+  list->GetAddendum(0)->Add(u"benim");
+  list->GetAddendum(0)->SaveToDisk();
+  EXPECT_EQ(ReadBytes(File("A.txt")), CHeader + "bir\r\nsenin\r\nbenim\r\n");
+
+  GHookFile = N(list->IndexFileName());
+  GHookBytes = Utf16Le(u"1A\r\n1Onlar\r\n");
+  list->AddAddendum(u"Biz");
+  list->SaveToDisk();
+  Platform::SetReplaceHookForTests(nullptr);
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")), Utf16Le(u"1A\r\n1Onlar\r\n1Biz\r\n"));
+}
+
+#ifndef _WIN32  // fork, SIGSTOP
+// Stops the process at its first replace only: a save that finds the file
+// changed goes round again.
+void StopInsideTheSave(const std::string&) {
+  static bool stopped = false;
+  if (!std::exchange(stopped, true)) raise(SIGSTOP);
+}
+
+// A real second instance stopped in the middle of its save, with the lock
+// held and the file read: the other instance keeps its words unsaved until
+// the stopped one has finished, and then both instances' words are on disk.
+TEST_F(AddendumTest, AnInstanceStoppedWhileSavingLosesNoWordsOfTheOther) {
+  WriteBytes(File("addendums.cfg"), Utf16Le(u"1Ortak\r\n"));
+  WriteBytes(File("Ortak.txt"), CHeader + "bir\r\n");
+  const pid_t stopped = fork();
+  ASSERT_GE(stopped, 0);
+  if (stopped == 0) {
+    try {
+      auto list = MakeList();
+      list->LoadFromDisk();
+      Platform::SetReplaceHookForTests(&StopInsideTheSave);
+      list->GetAddendum(0)->Add(u"eski");
+      list->GetAddendum(0)->SaveToDisk();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(stopped, &status, WUNTRACED), stopped);
+  ASSERT_TRUE(WIFSTOPPED(status));
+
+  auto list = MakeList();
+  list->SetLockTimeoutMs(100);
+  list->LoadFromDisk();
+  TVkAddendumFile* ortak = list->GetAddendum(0);
+  const std::vector<std::u16string> mine = {u"iki", u"\u00FC\u00E7", u"d\u00F6rt", u"be\u015F", u"alt\u0131"};
+  for (const std::u16string& word : mine) ortak->Add(word);
+  // Former fault: this save wrote without the lock, and the stopped instance
+  // then put its older copy over it.
+  EXPECT_THROW(ortak->SaveToDisk(), EFCreateError);
+  EXPECT_TRUE(ortak->IsDirty());
+  EXPECT_EQ(ReadBytes(File("Ortak.txt")), CHeader + "bir\r\n");
+
+  ASSERT_EQ(kill(stopped, SIGCONT), 0);
+  ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  list->SetLockTimeoutMs(TVkAddendumFilesList::CLockTimeoutMs);
+  ortak->SaveToDisk();
+  std::vector<std::u16string> expected = {TVkAddendumFile::CHeaderLine1, TVkAddendumFile::CHeaderLine2, u"bir",
+                                          u"eski"};
+  expected.insert(expected.end(), mine.begin(), mine.end());
+  EXPECT_EQ(TVkAddendumFile::DecodeLines(ReadBytes(File("Ortak.txt"))), expected);
+}
+
+TEST_F(AddendumTest, FilesLargerThanAnyRealOneAreNotReadNorWrittenOver) {
+  auto sparse = [](const fs::path& aPath, uint64_t aSize) {
+    WriteBytes(aPath, "");
+    fs::resize_file(aPath, aSize);  // sparse: costs no disk
+  };
+  sparse(File("addendums.cfg"), TVkAddendumFilesList::CMaxIndexSize + 1);
+  auto list = MakeList();
+  list->LoadFromDisk();
+  EXPECT_EQ(list->AddendumCount(), 0);
+  list->AddAddendum(u"Yeni");
+  list->SaveToDisk();  // cannot be merged: left alone
+  EXPECT_EQ(fs::file_size(File("addendums.cfg")), TVkAddendumFilesList::CMaxIndexSize + 1);
+
+  sparse(File("Dev.txt"), uint64_t{2} << 30);
+  TVkAddendumFile* big = list->AddAddendum(u"Dev");
+  EXPECT_EQ(big->Entries(), (std::vector<std::u16string>{TVkAddendumFile::CHeaderLine1, TVkAddendumFile::CHeaderLine2}));
+  big->Add(u"kelime");
+  try {
+    big->SaveToDisk();
+    ADD_FAILURE() << "a file it could not read was written over";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(big->IsDirty());
+  EXPECT_EQ(fs::file_size(File("Dev.txt")), uint64_t{2} << 30);
+}
+#endif
+
 #ifndef _WIN32  // fork
 TEST_F(AddendumTest, TwoProcessesAddingToOneAddendumLoseNothing) {
   constexpr int CWords = 90;
@@ -572,6 +722,35 @@ TEST_F(AddendumTest, FilesThatCannotBeReadAreNeverWrittenOver) {
   EXPECT_EQ(ReadBytes(File("addendums.cfg")), index);
   EXPECT_EQ(ReadBytes(File("Kilitli.txt")), words);
   EXPECT_FALSE(fs::exists(File("addendums.cfg.bak")));
+}
+
+// An index from a system with an 8-bit encoding, read under a UTF-8 locale:
+// the name's bytes cannot be decoded, and are kept, so the entry names its
+// file before and after the index is saved again.
+TEST_F(AddendumTest, ALegacyEightBitNameStillNamesItsFileAfterASave) {
+  Scratch.Set("LC_ALL", std::string("C.UTF-8"));
+  const std::string legacy = "T\xFDp";  // "Tıp" in code page 1254
+  WriteBytes(File("addendums.cfg"), "1" + legacy + "\r\n0Hukuk\r\n");
+  WriteBytes(File(legacy + ".txt"), CHeader + "kelime\r\n");
+  auto list = MakeList();
+  list->LoadFromDisk();
+  ASSERT_EQ(list->AddendumCount(), 2);
+  EXPECT_EQ(list->GetAddendum(0)->Entries().back(), u"kelime");
+  list->AddAddendum(u"Yeni");
+  list->SaveToDisk();
+  list->GetAddendum(0)->Add(u"ikinci");
+  list->SaveToDisk();
+  // Former fault: the name became U+FFFD and named a new, empty file.
+  EXPECT_EQ(ReadBytes(File("addendums.cfg")).find("\xFD\xFF"), std::string::npos);
+  auto again = MakeList();
+  again->LoadFromDisk();
+  ASSERT_EQ(again->AddendumCount(), 3);
+  EXPECT_EQ(Platform::FileNameFromText(again->GetAddendum(0)->FileName()), File(legacy + ".txt").string());
+  EXPECT_EQ(ReadBytes(File(legacy + ".txt")), CHeader + "kelime\r\nikinci\r\n");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Dir)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{N(B) + "addendums.cfg", N(B) + "addendums.cfg.bak",
+                                                N(B) + "addendums.cfg.lock", N(B) + legacy + ".txt"}));
 }
 
 TEST_F(AddendumTest, LinkedFilesStayLinks) {

@@ -460,4 +460,10 @@ TEST_F(ReviewAddendums, AnAddendumThatCannotBeWrittenIsReportedAndTheReviewGoesO
   EXPECT_EQ(Harness.Messages[0].Flags, Platform::MB_OK | Platform::MB_ICONERROR);
   EXPECT_NE(Harness.Messages[0].Text.find(u"Cannot create file"), std::u16string::npos);
   EXPECT_TRUE(Addendums->GetAddendum(1)->IsDirty());  // the word waits for the next save
+  // Former fault: the unsaved word left the review all the same.
+  EXPECT_THAT(LeftWords(D()), ElementsAre(u"kelime", u"xyz"));
+  EXPECT_EQ(D().FPending->Count(), 2);
+  EXPECT_EQ((*D().FUnknownWords)[D().FUnknownWords->IndexOfText(u"xyz")]->Data().size(), 2u);
+  // The saves at the end of the review do not say it again.
+  EXPECT_FALSE(Addendums->ShowOnce(Platform::ToUtf8(Harness.Messages[0].Text.substr(0))));
 }
