@@ -89,7 +89,7 @@ TEST(TurkishSuffixes, HarmonyAndAssimilationFollowThePronunciation) {
       {sWord, u"İstanbul", u"e", false},
       {sWord, u"İstanbul", u"ü", false},
       {sWord, u"Kemal", u"i", true},      // -l after a back vowel: front reading too
-      {sWord, u"Kemal", u"ı", true},
+      {sWord, u"Kemal", u"ı", false},     // a name of the front table in -l: Kemal'i only
       {sWord, u"Türkiye", u"nin", true},
       {sWord, u"Türkiye", u"nın", false},
       {sWord, u"Ürgüp", u"te", true},
