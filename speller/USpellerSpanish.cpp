@@ -392,7 +392,7 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
     // ('şimdi'yi) or the end of a hyphenated term (seç-al'ın).
     int32_t at = 0;
     const bool quotedOrJoined =
-        Adjacent(aWords, aIndex) &&
+        stem.FPos > 0 && Adjacent(aWords, aIndex) &&
         std::u16string_view(u"'\u2019\u2018\"-").find(aTarget[static_cast<size_t>(stem.FPos) - 1]) !=
             std::u16string_view::npos;
     if (lowerCase && !quotedOrJoined && Accepts(lower) && !FindWholeWord(written, aSource, at)) return false;

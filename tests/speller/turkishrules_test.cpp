@@ -121,8 +121,8 @@ TEST_F(TurkishRulesTest, SuffixesAfterAcronymsAndNames) {
       {u"SEMBOL'a KONTROL'u", {u"SEMBOL'a", u"KONTROL'u"}, {}},
       {u"Kartal'a Erol'u", {}, {}},                               // other words in -al, -ol: back suffixes
       {u"Kartal'e Erol'ü", {u"Kartal'e", u"Erol'ü"}, {}},
-      {u"Tokat'ta Sivas'ta", {}, {}},
-      {u"Tokat'da Sivas'da", {u"Tokat'da", u"Sivas'da"}, {}},     // the dictionary knows these wrong forms whole
+      {u"Tokat'ta Sivas'ta Muş'ta", {}, {}},
+      {u"Tokat'da Sivas'da Muş'da", {u"Tokat'da", u"Sivas'da", u"Muş'da"}, {}},   // the dictionary knows these wrong forms whole
       {u"İstanbul'lu", {u"İstanbul'lu"}, {u"lu"}},                // İstanbullu
       {u"Ayşe'nin Ayşe'ye", {}, {u"nin"}},
       {u"Ayşe'ler", {u"Ayşe'ler"}, {u"ler"}},                           // Ayşeler
