@@ -123,6 +123,11 @@ TTurkishReadings ReadingsOfUnit(std::u16string_view aUnit) {
   const std::u16string_view spoken = SpokenUnit(aUnit);
   if (spoken.empty()) return readings;
   readings.Add(SoundOf(spoken));
+  // A single letter may also be the letter itself (g'ye, not only g'a).
+  if (aUnit.size() == 1) {
+    const TTurkishReadings letter = ReadingsOfAcronym(aUnit);
+    for (int32_t i = 0; i < letter.Count; ++i) readings.Add(letter.Items[static_cast<size_t>(i)]);
+  }
   readings.Derivational = true;  // 5 kg'lık
   return readings;
 }

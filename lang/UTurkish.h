@@ -82,7 +82,8 @@ TTurkishReadings ReadingsOfTime(std::u16string_view aHours, std::u16string_view 
 TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym);
 // A unit of measure as written, mostly in lower case (kg, km, cm, Hz), by
 // its spoken name (kilogram, kilometre, santimetre, hertz); Count is 0 when
-// aUnit is no unit of the table.
+// aUnit is no unit of the table. A unit of one letter is also read as the
+// letter (g'ye).
 TTurkishReadings ReadingsOfUnit(std::u16string_view aUnit);
 // The spoken name of a unit of the table, or empty.
 std::u16string_view SpokenUnit(std::u16string_view aUnit);

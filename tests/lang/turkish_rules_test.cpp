@@ -238,6 +238,8 @@ TEST(TurkishSuffixes, DerivationOrdinalsTimesUnitsAndWordsInL) {
       {mUnit, u"Hz", u"de", true},    // hertz
       {mUnit, u"Hz", u"da", false},
       {mUnit, u"g", u"lık", true},    // gram
+      {mUnit, u"g", u"ye", true},     // or the letter ge
+      {mUnit, u"g", u"e", false},
       {mUnit, u"mg", u"ı", true},     // miligram
       {mUnit, u"dosya", u"yı", false},
       // Words in -l: front suffixes for the words of the table, back ones
