@@ -107,14 +107,28 @@ TTurkishReadings AnyReading() {
 
 TTurkishReadings ReadingsOfWord(std::u16string_view aWord) {
   TTurkishReadings readings;
-  const TTurkishSound sound = SoundOf(aWord);
-  readings.Add(sound);
-  // Loan words in -al and -ol often take front vowels (Kemal'i, rol'ü).
-  if (!aWord.empty() && TurkishLower(aWord.back()) == u'l' && (sound.LastVowel == u'a' || sound.LastVowel == u'o')) {
-    TTurkishSound front = sound;
-    front.LastVowel = sound.LastVowel == u'a' ? u'e' : u'ö';
-    readings.Add(front);
+  TTurkishSound sound = SoundOf(aWord);
+  // Loan words with a long or palatal final syllable (sembol'e, Kemal'i,
+  // kabul'ü): the front twin of the last vowel.
+  if (!aWord.empty() && TurkishLower(aWord.back()) == u'l' && IsBackVowel(sound.LastVowel) &&
+      TakesFrontSuffixesAfterL(aWord)) {
+    sound.LastVowel = sound.LastVowel == u'a' ? u'e' : sound.LastVowel == u'o' ? u'ö' : sound.LastVowel == u'u' ? u'ü' : u'i';
   }
+  readings.Add(sound);
+  return readings;
+}
+
+TTurkishReadings ReadingsOfUnit(std::u16string_view aUnit) {
+  TTurkishReadings readings;
+  const std::u16string_view spoken = SpokenUnit(aUnit);
+  if (spoken.empty()) return readings;
+  readings.Add(SoundOf(spoken));
+  // A single letter may also be the letter itself (g'ye, not only g'a).
+  if (aUnit.size() == 1) {
+    const TTurkishReadings letter = ReadingsOfAcronym(aUnit);
+    for (int32_t i = 0; i < letter.Count; ++i) readings.Add(letter.Items[static_cast<size_t>(i)]);
+  }
+  readings.Derivational = true;  // 5 kg'lık
   return readings;
 }
 
@@ -145,11 +159,22 @@ TTurkishSound SoundOfInteger(std::u16string_view aDigits) {
 
 }  // namespace
 
-TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
+TTurkishReadings ReadingsOfTime(std::u16string_view aHours, std::u16string_view aMinutes) {
+  TTurkishReadings readings;
+  const bool onTheHour = std::all_of(aMinutes.begin(), aMinutes.end(), [](char16_t c) { return c == u'0'; });
+  readings.Add(SoundOfInteger(onTheHour ? aHours : aMinutes));
+  if (readings.Count == 0) return AnyReading();
+  readings.Derivational = true;  // 11.00'lik tren
+  return readings;
+}
+
+namespace {
+
+TTurkishReadings ReadingsOfDigits(std::u16string_view aNumber) {
   // Digit groups and the separators between them.
   std::u16string digits, last;
   bool comma = false, dot = false, groupsOfThree = true;
-  size_t groups = 0;
+  size_t groups = 0, dots = 0;
   for (size_t i = 0; i <= aNumber.size(); ++i) {
     const char16_t c = i < aNumber.size() ? aNumber[i] : u'.';
     if (IsAsciiDigit(c)) {
@@ -158,7 +183,10 @@ TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
       continue;
     }
     if (c != u'.' && c != u',') return AnyReading();  // hexadecimal, exponent, sign: unknown
-    if (i < aNumber.size()) (c == u'.' ? dot : comma) = true;
+    if (i < aNumber.size()) {
+      (c == u'.' ? dot : comma) = true;
+      if (c == u'.') ++dots;
+    }
     if (groups > 0 && last.size() != 3) groupsOfThree = false;
     if (!last.empty()) ++groups;
     if (i < aNumber.size()) last.clear();
@@ -169,6 +197,17 @@ TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
     readings.Add(SoundOfInteger(digits));
     return readings;
   }
+  // Dots before groups of three digits group thousands, as Turkish writes
+  // them ("1.000" bin, "2.500.000" milyon); a single dot before two digits
+  // separates hours and minutes, or the hundredths of a decimal, read by the
+  // whole part when they are zero ("11.00" on bir).
+  const size_t lead = aNumber.find(u'.');
+  if (dot && !comma && groupsOfThree && lead > 0 && lead <= 3 && last.size() == 3) {
+    readings.Add(SoundOfInteger(digits));
+    return readings;
+  }
+  if (dots == 1 && !comma && last.size() == 2 && lead > 0 && lead + 3 == aNumber.size())
+    return ReadingsOfTime(aNumber.substr(0, lead), last);
   // The part after the last separator read as a decimal fraction, or the
   // separators read as grouping of thousands.
   readings.Add(SoundOfInteger(last.empty() ? std::u16string_view(digits) : std::u16string_view(last)));  // "3." is 3
@@ -177,17 +216,44 @@ TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
   return readings;
 }
 
+}  // namespace
+
+TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber) {
+  TTurkishReadings readings = ReadingsOfDigits(aNumber);
+  if (!readings.Any) readings.Derivational = readings.Ordinal = true;
+  return readings;
+}
+
+namespace {
+
+// Whether an acronym can be spoken as a word.
+bool IsSpokenAsWord(std::u16string_view aAcronym) {
+  // No two consonants at its start or end, never three in a row (not ABD,
+  // HTML, URL, DNS).
+  int32_t run = 0, longest = 0;
+  bool startsWithTwo = false;
+  for (size_t i = 0; i < aAcronym.size(); ++i) {
+    const bool consonant = !IsVowel(PlainVowel(TurkishLower(aAcronym[i])));
+    run = consonant ? run + 1 : 0;
+    longest = std::max(longest, run);
+    if (i == 1 && run == 2) startsWithTwo = true;
+  }
+  return longest < 3 && run < 2 && !startsWithTwo;
+}
+
+}  // namespace
+
 TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
   struct TUnit {
     std::u16string_view Text, Spoken;
   };
-  static constexpr TUnit kUnits[] = {
-      {u"KB", u"kilobayt"}, {u"kB", u"kilobayt"}, {u"MB", u"megabayt"}, {u"GB", u"gigabayt"},
-      {u"TB", u"terabayt"}, {u"km", u"kilometre"}, {u"kg", u"kilogram"}, {u"cm", u"santimetre"},
-      {u"mm", u"milimetre"}, {u"Hz", u"hertz"}, {u"MHz", u"megahertz"}, {u"GHz", u"gigahertz"},
-      {u"sn", u"saniye"},   {u"dk", u"dakika"},   {u"ms", u"milisaniye"}, {u"TL", u"lira"}};
+  // Units in capitals, also read by their names (25 MB'tan); the lower-case
+  // ones are in the table of ReadingsOfUnit.
+  static constexpr TUnit kUnits[] = {{u"KB", u"kilobayt"}, {u"MB", u"megabayt"}, {u"GB", u"gigabayt"},
+                                     {u"TB", u"terabayt"}, {u"TL", u"lira"}};
   TTurkishReadings readings;
   if (aAcronym.empty()) return readings;
+  readings.Derivational = true;  // ABD'li, KDV'siz
   for (const TUnit& unit : kUnits)
     if (unit.Text == aAcronym) readings.Add(SoundOf(unit.Spoken));
   // The name of the last letter; some letters have two names.
@@ -204,9 +270,11 @@ TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
       readings.Add(SoundOf(u"he"));
       readings.Add(SoundOf(u"ha"));
       break;
-    case u'k':
-      readings.Add(SoundOf(u"ke"));
-      readings.Add(SoundOf(u"ka"));
+    case u'k': readings.Add(SoundOf(u"ke")); break;  // TDK'ye, not TDK'ya
+    case u's':
+      // se, and es as computing acronyms are commonly read (DNS'e, SMS'e)
+      readings.Add(SoundOf(u"se"));
+      readings.Add(SoundOf(u"es"));
       break;
     case u'q': readings.Add(SoundOf(u"kü")); break;
     case u'w':
@@ -226,17 +294,11 @@ TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
       }
       break;
   }
-  // Read as a word (NATO, ASELSAN, TÜBİTAK) when it can be spoken as one: no
-  // two consonants at its start or end, never three in a row (not ABD, HTML).
-  int32_t run = 0, longest = 0;
-  bool startsWithTwo = false;
-  for (size_t i = 0; i < aAcronym.size(); ++i) {
-    const bool consonant = !IsVowel(PlainVowel(TurkishLower(aAcronym[i])));
-    run = consonant ? run + 1 : 0;
-    longest = std::max(longest, run);
-    if (i == 1 && run == 2) startsWithTwo = true;
+  // Read as a word (NATO, ASELSAN, TÜBİTAK) when it can be spoken as one.
+  if (IsSpokenAsWord(aAcronym)) {
+    const TTurkishReadings word = ReadingsOfWord(aAcronym);
+    for (int32_t i = 0; i < word.Count; ++i) readings.Add(word.Items[static_cast<size_t>(i)]);
   }
-  if (longest < 3 && run < 2 && !startsWithTwo) readings.Add(SoundOf(aAcronym));
   return readings;
 }
 
@@ -254,6 +316,7 @@ namespace {
 
 enum TState : uint8_t {
   stStart,      // the stem
+  stDerived,    // a derivational, ordinal suffix: a new stem, complete
   stPlural,     // -lAr
   stPossessed,  // a possessive other than the third person
   stThird,      // -(s)I, -lArI: cases take an n
@@ -301,6 +364,12 @@ const TMorpheme kEvidentialPerson[] = {{u"Im", bfNone, stFinal},    {u"sIn", bfN
                                        {u"lAr", bfNone, stFinal},   {u"DIr", bfNone, stFinal}};
 const TMorpheme kKi{u"ki", bfNone, stKi};
 const TMorpheme kThirdAfterPlural{u"I", bfNone, stThird};
+// Derivational suffixes kept apart by the apostrophe after numbers,
+// abbreviations and units (1990'lı, ABD'li, KDV'siz, 16'lık); the ordinal and
+// the distributive after numbers (1'inci, 2'nci, 6'ncı, 3'er, 6'şar).
+const TMorpheme kDerivational[] = {{u"lI", bfNone, stDerived}, {u"lIk", bfNone, stDerived},
+                                   {u"sIz", bfNone, stDerived}};
+const TMorpheme kOrdinal[] = {{u"IncI", bfAfterConsonant, stDerived}, {u"şAr", bfAfterVowel, stCase}};
 
 // Realizes aMorpheme after aSound and matches it against aText at aPos; on a
 // match returns the position after it and updates aSound, else -1.
@@ -355,6 +424,7 @@ bool Accepts(TState aState, std::u16string_view aText, size_t aPos, TTurkishSoun
   if (aPos == aText.size()) return aState != stStart;
   switch (aState) {
     case stStart:
+    case stDerived:
       return TryOne(kPlural, aText, aPos, aSound) || TryAll(kPossessive, aText, aPos, aSound) ||
              TryAll(kCases, aText, aPos, aSound) || TryAll(kCopula, aText, aPos, aSound);
     case stPlural: {
@@ -386,6 +456,15 @@ bool Accepts(TState aState, std::u16string_view aText, size_t aPos, TTurkishSoun
   return false;
 }
 
+// The chain from the stem, with the first suffixes the readings allow.
+bool AcceptsAfterStem(std::u16string_view aText, TTurkishSound aSound, const TTurkishReadings& aReadings) {
+  if (aReadings.Derivational && TryAll(kDerivational, aText, 0, aSound)) return true;
+  if (aReadings.Ordinal && TryAll(kOrdinal, aText, 0, aSound)) return true;
+  if (aReadings.Plural && TryOne(kPlural, aText, 0, aSound)) return true;
+  return TryAll(kPossessive, aText, 0, aSound) || TryAll(kCases, aText, 0, aSound) ||
+         TryAll(kCopula, aText, 0, aSound);
+}
+
 }  // namespace
 
 bool IsTurkishSuffixChain(std::u16string_view aSuffix, const TTurkishReadings& aReadings) {
@@ -395,11 +474,11 @@ bool IsTurkishSuffixChain(std::u16string_view aSuffix, const TTurkishReadings& a
   if (aReadings.Any) {
     for (char16_t v : std::u16string_view(u"aeıioöuü"))
       for (int ending = 0; ending < 3; ++ending)
-        if (Accepts(stStart, text, 0, TTurkishSound{v, ending == 0, ending == 2})) return true;
+        if (AcceptsAfterStem(text, TTurkishSound{v, ending == 0, ending == 2}, aReadings)) return true;
     return false;
   }
   for (int32_t i = 0; i < aReadings.Count; ++i)
-    if (Accepts(stStart, text, 0, aReadings.Items[static_cast<size_t>(i)])) return true;
+    if (AcceptsAfterStem(text, aReadings.Items[static_cast<size_t>(i)], aReadings)) return true;
   return false;
 }
 

@@ -44,31 +44,57 @@ struct TTurkishSound {
 };
 
 // The readings of a stem: a suffix is valid when it fits any of them. With
-// Any set, every reading fits (the pronunciation is unknown).
+// Any set, every reading fits (the pronunciation is unknown). The kinds say
+// which suffixes beyond the inflection the stem may take after an
+// apostrophe: derivational ones after numbers, abbreviations and units
+// (1990'lı, ABD'li, KDV'siz, kg'lık), ordinals and distributives after
+// numbers (2'nci, 3'üncü, 10'ar); the plural right after the stem is not
+// written with an apostrophe after a name (Ayşeler), so a caller that knows
+// the stem is a name clears Plural.
 struct TTurkishReadings {
   std::array<TTurkishSound, 8> Items{};
   int32_t Count = 0;
   bool Any = false;
+  bool Derivational = false;  // -lI, -lIk, -sIz
+  bool Ordinal = false;       // -(I)ncI, -(ş)Ar
+  bool Plural = true;         // -lAr as the first suffix
   void Add(TTurkishSound aSound);
 };
 
-// A word as spelled (its last vowel and last letter). A word that ends in
-// "l" after a back vowel also gets the front reading (Kemal'i, rol'ü).
+// A word as spelled (its last vowel and last letter). The loan words and
+// names in -l of a table take front suffixes instead (sembol'e, Kemal'i,
+// kabul'ü); every other word in -al, -ol takes back ones (Kartal'a, Erol'u).
 TTurkishReadings ReadingsOfWord(std::u16string_view aWord);
-// A number by its Turkish name: "3" üç, "10" on, "2023" ... üç, "1000" bin;
-// grouped and decimal forms ("1.250", "3,5", "2.5") by every plausible reading.
+// Whether aWord (any case, circumflex or not) is one of those words in -l.
+bool TakesFrontSuffixesAfterL(std::u16string_view aWord);
+// A number by its Turkish name: "3" üç, "10" on, "2023" ... üç, "1000" bin.
+// After a dot, three digits are a group of thousands ("1.000" bin), two are
+// minutes or hundredths, read by the hour when they are zero ("11.00" on
+// bir, "11.30" otuz); other grouped and decimal forms ("3,5", "2.5", "1,000")
+// by every plausible reading.
 TTurkishReadings ReadingsOfNumber(std::u16string_view aNumber);
-// An acronym by the name of its last letter (ABD: de, PDF: fe), read as a
-// word when it has a vowel (NATO), and common units by their spoken name
-// (MB megabayt, km kilometre).
+// A clock time "12:00" by its hour when the minutes are zero, else by the
+// minutes (both ASCII digits).
+TTurkishReadings ReadingsOfTime(std::u16string_view aHours, std::u16string_view aMinutes);
+// An acronym by the name of its last letter (ABD: de, PDF: fe, TDK: ke),
+// read as a word when it can be spoken as one (NATO), and units in capitals
+// also by their spoken name (MB megabayt).
 TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym);
+// A unit of measure as written, mostly in lower case (kg, km, cm, Hz), by
+// its spoken name (kilogram, kilometre, santimetre, hertz); Count is 0 when
+// aUnit is no unit of the table. A unit of one letter is also read as the
+// letter (g'ye).
+TTurkishReadings ReadingsOfUnit(std::u16string_view aUnit);
+// The spoken name of a unit of the table, or empty.
+std::u16string_view SpokenUnit(std::u16string_view aUnit);
 // After a placeholder or a tag: any harmony.
 TTurkishReadings AnyReading();
 
 // True when aSuffix (the letters after the apostrophe) is a chain of Turkish
 // nominal suffixes that fits one of the readings: plural, possessive, case
 // (-(y)I, -(y)A, -DA, -DAn, -(n)In, -(y)lA), -ki, and the copula forms (-DIr,
-// -(y)DI, -(y)mIş, -(y)sA) with their person endings. Letter case of the
+// -(y)DI, -(y)mIş, -(y)sA) with their person endings; first the derivational
+// and ordinal suffixes where the readings allow them. Letter case of the
 // suffix is ignored (Turkish mapping).
 bool IsTurkishSuffixChain(std::u16string_view aSuffix, const TTurkishReadings& aReadings);
 

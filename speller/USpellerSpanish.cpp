@@ -56,11 +56,65 @@ bool HasLowerLetter(std::u16string_view aText) {
 // acronym when it has no lower-case letter, else as a word.
 Vesku::Lang::TTurkishReadings ReadingsOfStem(std::u16string_view aText) {
   if (!aText.empty() && Platform::IsAsciiDigit(aText.back())) {
+    // The trailing number with its dots (11.00, 2.0.1).
     size_t k = aText.size();
-    while (k > 0 && Platform::IsAsciiDigit(aText[k - 1])) --k;
+    while (k > 0 && (Platform::IsAsciiDigit(aText[k - 1]) || aText[k - 1] == u'.')) --k;
+    while (k < aText.size() && aText[k] == u'.') ++k;
     return Vesku::Lang::ReadingsOfNumber(aText.substr(k));
   }
   return HasLowerLetter(aText) ? Vesku::Lang::ReadingsOfWord(aText) : Vesku::Lang::ReadingsOfAcronym(aText);
+}
+
+bool IsDigits(std::u16string_view aText, size_t aMin, size_t aMax) {
+  if (aText.size() < aMin || aText.size() > aMax) return false;
+  for (char16_t c : aText)
+    if (!Platform::IsAsciiDigit(c)) return false;
+  return true;
+}
+
+// Whether token aIndex - 1 ends where token aIndex begins.
+bool Adjacent(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex) {
+  if (aIndex < 1) return false;
+  const TVkLWord& before = aWords[static_cast<size_t>(aIndex) - 1];
+  return before.FPos + before.FLen == aWords[static_cast<size_t>(aIndex)].FPos;
+}
+
+// The readings of a stem that is no word: a number (also the minutes of a
+// clock time "12:00" and the digits of a percentage "%100"), a recognized
+// token, a tag or placeholder.
+Vesku::Lang::TTurkishReadings ReadingsOfNonWord(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
+                                                const std::u16string& aTarget, const std::u16string& aStem) {
+  const TVkLWord& stem = aWords[static_cast<size_t>(aIndex)];
+  switch (stem.FClass) {
+    case TVkLWord::wcNumber: {
+      if (IsDigits(aStem, 2, 2) && aIndex >= 2 && Adjacent(aWords, aIndex) && Adjacent(aWords, aIndex - 1)) {
+        const std::u16string colon = aWords[static_cast<size_t>(aIndex) - 1].GetText(aTarget);
+        const std::u16string hours = aWords[static_cast<size_t>(aIndex) - 2].GetText(aTarget);
+        if (colon == u":" && IsDigits(hours, 1, 2)) return Vesku::Lang::ReadingsOfTime(hours, aStem);
+      }
+      // "%100" is the placeholder "%10" and the number "0".
+      if (IsDigits(aStem, 1, 8) && Adjacent(aWords, aIndex) &&
+          aWords[static_cast<size_t>(aIndex) - 1].FClass == TVkLWord::wcTag) {
+        const std::u16string tag = aWords[static_cast<size_t>(aIndex) - 1].GetText(aTarget);
+        if (tag.size() > 1 && tag[0] == u'%' && IsDigits(std::u16string_view(tag).substr(1), 1, 8))
+          return Vesku::Lang::ReadingsOfNumber(tag.substr(1) + aStem);
+      }
+      return Vesku::Lang::ReadingsOfNumber(aStem);
+    }
+    case TVkLWord::wcOther:
+      if (stem.FFlags == TVkLWord::okVersion || stem.FFlags == TVkLWord::okIPv4 || stem.FFlags == TVkLWord::okNone ||
+          stem.FFlags >= TVkLWord::okCountry)
+        return ReadingsOfStem(aStem);
+      return Vesku::Lang::AnyReading();  // addresses, paths, entities
+    case TVkLWord::wcTag:
+      // A percentage (%40'ı) rather than the argument %40 of a format: two
+      // or more digits after the sign. "%1" stays an argument.
+      if (aStem.size() > 2 && aStem[0] == u'%' && IsDigits(std::u16string_view(aStem).substr(1), 2, 8))
+        return Vesku::Lang::ReadingsOfNumber(std::u16string_view(aStem).substr(1));
+      return Vesku::Lang::AnyReading();
+    default:  // the pronunciation is unknown
+      return Vesku::Lang::AnyReading();
+  }
 }
 
 }  // namespace
@@ -301,40 +355,61 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
   aExamined = !(stem.FClass == TVkLWord::wcWord && aOptions.Contains(CNVsoExcludeWordsWithNumbers) && !stem.IsNormal());
   if (!aExamined) return true;
 
-  // The whole form, as the dictionary knows Türkiye'nin, Ankara'nın.
+  // The suffix is judged by how the stem is pronounced, never by a look-up
+  // of the whole form: the dictionary holds wrong forms (Tokat'da).
+  const std::u16string suffixText = suffix.GetText(aTarget);
+  std::u16string stemText = stem.GetText(aTarget);
+  if (stem.FClass != TVkLWord::wcWord)
+    return Vesku::Lang::IsTurkishSuffixChain(suffixText, ReadingsOfNonWord(aWords, aIndex, aTarget, stemText));
+
+  // An accelerator marker is no letter of the stem (Kay&det'e as Kaydet'e).
+  if (stem.FFlags & TVkLWord::cfAccelerator) {
+    const int32_t marker = Vesku::Lang::AcceleratorIndex(stemText);
+    if (marker >= 0) stemText.erase(static_cast<size_t>(marker), 1);
+  }
+  // A unit of measure (kg'dan, Hz'de) by its spoken name.
+  if (const Vesku::Lang::TTurkishReadings unit = Vesku::Lang::ReadingsOfUnit(stemText); unit.Count > 0)
+    return Vesku::Lang::IsTurkishSuffixChain(suffixText, unit);
+
+  const std::u16string written = stemText;
+  std::u16string lower = Vesku::Lang::TurkishLowerCase(stemText);
+  const bool capitalized = (stem.FFlags & TVkLWord::cfCapitalized) && !(stem.FFlags & TVkLWord::cfUpper);
+  const bool lowerCase = !(stem.FFlags & (TVkLWord::cfCapitalized | TVkLWord::cfUpper));
+  Vesku::Lang::TTurkishReadings readings;
+  if (!HasLowerLetter(written)) {
+    // In capitals: an acronym, or a word of the dictionary (SEMBOL'e,
+    // İZMİR'DE) also read as that word.
+    readings = Vesku::Lang::ReadingsOfAcronym(written);
+    if (written.size() > 1 && (Accepts(lower) || Accepts(Vesku::Lang::TurkishCapitalized(written)))) {
+      const Vesku::Lang::TTurkishReadings word = Vesku::Lang::ReadingsOfWord(written);
+      for (int32_t k = 0; k < word.Count; ++k) readings.Add(word.Items[static_cast<size_t>(k)]);
+    }
+  } else {
+    readings = ReadingsOfStem(written);
+    // A Turkish common noun takes its suffixes without an apostrophe
+    // (dosyayı, not dosya'yı), unless the source has the word too (then it
+    // is a name or code copied from there: git'in), or it is quoted
+    // ('şimdi'yi) or the end of a hyphenated term (seç-al'ın).
+    int32_t at = 0;
+    const bool quotedOrJoined =
+        stem.FPos > 0 && Adjacent(aWords, aIndex) &&
+        std::u16string_view(u"'\u2019\u2018\"-").find(aTarget[static_cast<size_t>(stem.FPos) - 1]) !=
+            std::u16string_view::npos;
+    if (lowerCase && !quotedOrJoined && Accepts(lower) && !FindWholeWord(written, aSource, at)) return false;
+    // Nor does a name of the dictionary take the plural with one (Ayşeler).
+    if (capitalized && (Accepts(written) || Accepts(lower))) readings.Plural = false;
+  }
+  if (!Vesku::Lang::IsTurkishSuffixChain(suffixText, readings)) return false;
+
+  // The stem on its own, or the whole form as the dictionary knows it
+  // (Türkiye'nin).
+  if (AcceptedAlone(aWords, aIndex, stemText, lower, aTarget, aSource, aOptions)) return true;
   const std::u16string whole =
       aTarget.substr(static_cast<size_t>(stem.FPos), static_cast<size_t>(suffix.FPos + suffix.FLen - stem.FPos));
   if (Accepts(whole)) return true;
   const std::u16string lowerWhole = Vesku::Lang::TurkishLowerCase(whole);
   if (lowerWhole != whole && Accepts(lowerWhole)) return true;
-  if (stem.IsUpperCase() && Accepts(Vesku::Lang::TurkishCapitalized(whole))) return true;
-
-  // The stem on its own, and the suffix by how the stem is pronounced.
-  std::u16string stemText = stem.GetText(aTarget);
-  Vesku::Lang::TTurkishReadings readings;
-  switch (stem.FClass) {
-    case TVkLWord::wcNumber:
-      readings = Vesku::Lang::ReadingsOfNumber(stemText);
-      break;
-    case TVkLWord::wcOther:
-      if (stem.FFlags == TVkLWord::okVersion || stem.FFlags == TVkLWord::okIPv4 || stem.FFlags == TVkLWord::okNone ||
-          stem.FFlags >= TVkLWord::okCountry)
-        readings = ReadingsOfStem(stemText);
-      else
-        readings = Vesku::Lang::AnyReading();  // addresses, paths, entities
-      break;
-    case TVkLWord::wcWord: {
-      const std::u16string written = stemText;
-      std::u16string lower = Vesku::Lang::TurkishLowerCase(stemText);
-      if (!AcceptedAlone(aWords, aIndex, stemText, lower, aTarget, aSource, aOptions)) return false;
-      readings = ReadingsOfStem(written);
-      break;
-    }
-    default:  // tags and placeholders: the pronunciation is unknown
-      readings = Vesku::Lang::AnyReading();
-      break;
-  }
-  return Vesku::Lang::IsTurkishSuffixChain(suffix.GetText(aTarget), readings);
+  return stem.IsUpperCase() && Accepts(Vesku::Lang::TurkishCapitalized(whole));
 }
 
 int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) {

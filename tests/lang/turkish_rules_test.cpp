@@ -89,7 +89,7 @@ TEST(TurkishSuffixes, HarmonyAndAssimilationFollowThePronunciation) {
       {sWord, u"İstanbul", u"e", false},
       {sWord, u"İstanbul", u"ü", false},
       {sWord, u"Kemal", u"i", true},      // -l after a back vowel: front reading too
-      {sWord, u"Kemal", u"ı", true},
+      {sWord, u"Kemal", u"ı", false},     // a name of the front table in -l: Kemal'i only
       {sWord, u"Türkiye", u"nin", true},
       {sWord, u"Türkiye", u"nın", false},
       {sWord, u"Ürgüp", u"te", true},
@@ -149,6 +149,129 @@ TEST(TurkishSuffixes, HarmonyAndAssimilationFollowThePronunciation) {
   for (const auto& c : cases)
     EXPECT_EQ(IsTurkishSuffixChain(c.Suffix, ReadingsOf(c.Kind, c.Stem)), c.Valid)
         << Utf8(c.Stem) << "'" << Utf8(c.Suffix);
+}
+
+enum TStemMore { mWord, mNumber, mAcronym, mUnit, mName };
+
+TTurkishReadings MoreReadingsOf(TStemMore aKind, std::u16string_view aStem) {
+  switch (aKind) {
+    case mWord: return ReadingsOfWord(aStem);
+    case mNumber: return ReadingsOfNumber(aStem);
+    case mAcronym: return ReadingsOfAcronym(aStem);
+    case mUnit: return ReadingsOfUnit(aStem);
+    case mName: break;
+  }
+  TTurkishReadings readings = ReadingsOfWord(aStem);
+  readings.Plural = false;  // as the speller reads a name of the dictionary
+  return readings;
+}
+
+TEST(TurkishSuffixes, DerivationOrdinalsTimesUnitsAndWordsInL) {
+  struct {
+    TStemMore Kind;
+    std::u16string Stem, Suffix;
+    bool Valid;
+  } cases[] = {
+      // Ordinals: -ncI after a vowel, -IncI after a consonant; distributives.
+      {mNumber, u"1", u"inci", true},    // bir
+      {mNumber, u"1", u"nci", false},
+      {mNumber, u"2", u"nci", true},     // iki
+      {mNumber, u"2", u"inci", false},
+      {mNumber, u"3", u"üncü", true},    // üç
+      {mNumber, u"3", u"ncü", false},
+      {mNumber, u"6", u"ncı", true},     // altı
+      {mNumber, u"6", u"ıncı", false},
+      {mNumber, u"9", u"uncu", true},    // dokuz
+      {mNumber, u"20", u"nci", true},    // yirmi
+      {mNumber, u"100", u"üncü", true},  // yüz
+      {mNumber, u"2", u"ncisi", true},   // the ordinal is a stem of its own
+      {mNumber, u"10", u"ar", true},
+      {mNumber, u"6", u"şar", true},
+      {mNumber, u"6", u"ar", false},
+      // Derivational suffixes after numbers, abbreviations and units only.
+      {mNumber, u"1990", u"lı", true},   // doksan
+      {mNumber, u"1990", u"li", false},
+      {mNumber, u"1990", u"lılar", true},
+      {mNumber, u"16", u"lık", true},    // on altı
+      {mNumber, u"16", u"lik", false},
+      {mNumber, u"20", u"lik", true},
+      {mAcronym, u"ABD", u"li", true},
+      {mAcronym, u"ABD", u"lı", false},
+      {mAcronym, u"ABD", u"liler", true},
+      {mAcronym, u"KDV", u"siz", true},  // ve
+      {mAcronym, u"KDV", u"sız", false},
+      {mWord, u"İstanbul", u"lu", false},  // İstanbullu, without the apostrophe
+      {mWord, u"Ankara", u"lık", false},
+      {mWord, u"Ankara", u"ncı", false},   // no ordinal after a word
+      // Clock times by the hour on the hour, else by the minutes; groups of
+      // thousands after a dot.
+      {mNumber, u"11.00", u"de", true},  // on bir
+      {mNumber, u"11.00", u"da", false},
+      {mNumber, u"09.30", u"da", true},  // otuz
+      {mNumber, u"09.30", u"de", false},
+      {mNumber, u"1.000", u"de", true},  // bin
+      {mNumber, u"1.000", u"da", false},
+      {mNumber, u"3.000.000", u"dan", true},  // milyon
+      {mNumber, u"2.500.000", u"den", true},   // ... beş yüz bin
+      {mNumber, u"2.0", u"da", true},    // a version: iki nokta sıfır
+      // The letters' names: K is ke, S also es (DNS'e), L le, P pe.
+      {mAcronym, u"TDK", u"ye", true},
+      {mAcronym, u"TDK", u"ya", false},
+      {mAcronym, u"TDK", u"nin", true},
+      {mAcronym, u"URL", u"ye", true},
+      {mAcronym, u"URL", u"ya", false},
+      {mAcronym, u"DNS", u"e", true},
+      {mAcronym, u"DNS", u"a", false},
+      {mAcronym, u"HTTP", u"ye", true},
+      {mAcronym, u"HTTP", u"ya", false},
+      {mAcronym, u"NATO", u"ya", true},  // read as a word
+      {mAcronym, u"NATO", u"ye", false},
+      {mAcronym, u"SEMBOL", u"e", true},  // as the word sembol
+      {mAcronym, u"SEMBOL", u"a", false},
+      // Units by their spoken names; no unit, no reading.
+      {mUnit, u"kg", u"dan", true},   // kilogram
+      {mUnit, u"kg", u"den", false},
+      {mUnit, u"km", u"de", true},    // kilometre
+      {mUnit, u"km", u"da", false},
+      {mUnit, u"cm", u"yi", true},    // santimetre
+      {mUnit, u"cm", u"yı", false},
+      {mUnit, u"Hz", u"de", true},    // hertz
+      {mUnit, u"Hz", u"da", false},
+      {mUnit, u"g", u"lık", true},    // gram
+      {mUnit, u"g", u"ye", true},     // or the letter ge
+      {mUnit, u"g", u"e", false},
+      {mUnit, u"mg", u"ı", true},     // miligram
+      {mUnit, u"dosya", u"yı", false},
+      // Words in -l: front suffixes for the words of the table, back ones
+      // for every other.
+      {mWord, u"sembol", u"e", true},
+      {mWord, u"sembol", u"a", false},
+      {mWord, u"kontrol", u"ü", true},
+      {mWord, u"kontrol", u"u", false},
+      {mWord, u"alkol", u"den", true},
+      {mWord, u"gol", u"ü", true},
+      {mWord, u"rol", u"ü", true},
+      {mWord, u"hâl", u"i", true},
+      {mWord, u"hal", u"ı", false},
+      {mWord, u"kabul", u"ü", true},
+      {mWord, u"Kartal", u"a", true},
+      {mWord, u"Kartal", u"e", false},
+      {mWord, u"Erol", u"u", true},
+      {mWord, u"Erol", u"ü", false},
+      {mWord, u"Bursaspor", u"u", true},
+      // The plural after a name is written without the apostrophe.
+      {mName, u"Ayşe", u"ler", false},
+      {mName, u"Ayşe", u"lerin", false},
+      {mName, u"Ayşe", u"nin", true},
+      {mAcronym, u"PDF", u"ler", true},
+      {mNumber, u"1990", u"lar", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsTurkishSuffixChain(c.Suffix, MoreReadingsOf(c.Kind, c.Stem)), c.Valid)
+        << Utf8(c.Stem) << "'" << Utf8(c.Suffix);
+  EXPECT_EQ(ReadingsOfUnit(u"KG").Count, 0);  // units are matched as written
+  EXPECT_TRUE(TakesFrontSuffixesAfterL(u"KONTROL"));
+  EXPECT_FALSE(TakesFrontSuffixesAfterL(u"kartal"));
 }
 
 // The length each recognizer takes at the start of the text (0: nothing).

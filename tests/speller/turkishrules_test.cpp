@@ -89,6 +89,68 @@ TEST_F(TurkishRulesTest, ApostropheSuffixes) {
   });
 }
 
+TEST_F(TurkishRulesTest, SuffixesAfterNumbersAndUnits) {
+  Run({
+      {u"1'inci 3'üncü 2'nci 6'ncı 10'uncu", {}, {u"nci", u"ncı"}},
+      {u"2'inci", {u"2'inci"}, {}},                        // 2 is iki: 2'nci
+      {u"1990'lı yıllar, 16'lık sayı, %20'lik pay", {}, {u"lı", u"lık", u"lik"}},
+      {u"1990'li 16'lik", {u"1990'li", u"16'lik"}, {u"li", u"lik"}},
+      {u"11.00'de 09.30'da", {}, {}},                             // by the hour, by the minutes
+      {u"11.00'da", {u"11.00'da"}, {}},
+      {u"12:00'de kalkar", {}, {}},                               // not "00" read as sıfır
+      {u"12:00'da", {u"00'da"}, {}},                              // the minutes token is the stem
+      {u"%100'ü %40'ı", {}, {}},                              // percentages by their numbers
+      {u"%40'i", {u"%40'i"}, {}},
+      {u"1.000'de", {}, {}},                                      // bin
+      {u"1.000'da", {u"1.000'da"}, {}},
+      {u"5 kg'dan 3 km'de 2 cm'yi 50 Hz'de", {}, {u"kg", u"dan", u"km", u"cm", u"yi", u"Hz"}},
+      {u"5 kg'den 3 km'da", {u"kg'den", u"km'da"}, {u"kg", u"km"}},
+  });
+}
+
+TEST_F(TurkishRulesTest, SuffixesAfterAcronymsAndNames) {
+  Run({
+      {u"TDK'ye", {}, {}, kUpper},                                   // K is ke
+      {u"TDK'ya", {u"TDK'ya"}, {}, kUpper},
+      {u"URL'ye DNS'e HTTP'ye NATO'ya", {}, {}, kUpper},
+      {u"URL'ya DNS'a HTTP'ya NATO'ye", {u"URL'ya", u"DNS'a", u"HTTP'ya", u"NATO'ye"}, {}, kUpper},
+      {u"HTTP'ye", {u"HTTP'ye"}, {u"HTTP"}},                      // an unknown stem is still reported
+      {u"ABD'li KDV'siz", {}, {u"li"}, kUpper},
+      {u"ABD'lı KDV'sız", {u"ABD'lı", u"KDV'sız"}, {u"lı"}, kUpper},
+      {u"SEMBOL'e KONTROL'ü", {}, {}},                            // capitals of words in -l with front suffixes
+      {u"SEMBOL'a KONTROL'u", {u"SEMBOL'a", u"KONTROL'u"}, {}},
+      {u"Kartal'a Erol'u", {}, {}},                               // other words in -al, -ol: back suffixes
+      {u"Kartal'e Erol'ü", {u"Kartal'e", u"Erol'ü"}, {}},
+      {u"Tokat'ta Sivas'ta Muş'ta", {}, {}},
+      {u"Tokat'da Sivas'da Muş'da", {u"Tokat'da", u"Sivas'da", u"Muş'da"}, {}},   // the dictionary knows these wrong forms whole
+      {u"İstanbul'lu", {u"İstanbul'lu"}, {u"lu"}},                // İstanbullu
+      {u"Ayşe'nin Ayşe'ye", {}, {u"nin"}},
+      {u"Ayşe'ler", {u"Ayşe'ler"}, {u"ler"}},                           // Ayşeler
+  });
+}
+
+TEST_F(TurkishRulesTest, ApostropheAfterCommonNounsLabelsAndAccelerators) {
+  Run({
+      {u"dosya'yı sil", {u"dosya'yı"}, {u"yı"}},                       // dosyayı
+      {u"standart çıktı'ya yaz", {u"çıktı'ya"}, {}},
+      {u"'şimdi'yi değil", {}, {u"yi"}},                               // a quoted word
+      {u"seç-al'ın ortası", {}, {u"ın"}},                         // the end of a hyphenated term
+      {u"Kaydet'e tıklayın", {}, {}},                             // a label
+      {u"Kaydet'a", {u"Kaydet'a"}, {}},
+      {u"&Kaydet'e ve Kay&det'e", {}, {u"det"}},                  // checked as Kaydet'e
+      {u"Kay&det'a", {u"Kay&det'a"}, {u"det"}},
+  });
+  // A lower-case word that the source has too is a name or code copied from it.
+  Scratch.Set(CTurkishRulesVariable, "1");
+  TSpellerSpanish speller;
+  speller.ReloadSpecialWords();
+  TWords words;
+  int32_t total = 0;
+  speller.Check(u"the program", u"program'ı aç, dosya'yı sil", {}, total,
+                [&words](const std::u16string& aWord) { words.push_back(aWord); });
+  EXPECT_EQ(words, (TWords{u"dosya'yı"}));
+}
+
 TEST_F(TurkishRulesTest, TurkishCapitals) {
   Run({
       {u"KİTAP IŞIK İZMİR", {}, {u"İZMİR"}},                  // İ is i, I is ı; İZMİR as İzmir
