@@ -137,6 +137,105 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
   return aWord.FLen == 1 && aChars.find(aSegment[aWord.FPos]) != std::u16string_view::npos;
 }
 
+// With the Turkish rules: marks the words of code in running text (efCode).
+// Each run of tokens between white space is tried at its start, after at
+// most two opening brackets or quotes: text between backticks, a list of
+// option letters, an option, an identifier (UTurkish.h). A word in capitals
+// that is a METAVAR is code after an option, in brackets, or before "...",
+// and so is a unit letter written right after a placeholder (%sB).
+// Every recognizer reads forward a bounded stretch, so the pass is linear.
+void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
+  const size_t count = aWords.size();
+  if (count == 0) return;
+  const char16_t* textEnd = aSegment + aWords.back().FPos + aWords.back().FLen;
+  auto isOpener = [](char16_t c) {
+    return c == u'(' || c == u'[' || c == u'{' || c == u'<' || c == u'"' || c == u'\'' || c == u'\u00AB' ||
+           c == u'\u201C' || c == u'\u2018';
+  };
+  bool afterOption = false;
+  size_t i = 0;
+  while (i < count) {
+    if (aWords[i].FClass == TVkLWord::wcWhiteSpace) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < count && aWords[j].FClass != TVkLWord::wcWhiteSpace) ++j;
+    const char16_t* runFirst = aSegment + aWords[i].FPos;
+    const char16_t* runLast = aSegment + aWords[j - 1].FPos + aWords[j - 1].FLen;
+    const char16_t* from = runFirst;
+    const char16_t* to = runFirst;
+    bool option = false;
+    for (int k = 0; k < 3 && from < runLast; ++k) {
+      const char16_t c = *from;
+      if (c == u'`') to = MatchBackticked(from, textEnd);
+      else if (c == u'[' || c == u'(') to = MatchOptionList(from, textEnd);
+      if (to == from && c == u'-') {
+        to = MatchOption(from, runLast);
+        option = to > from;
+      }
+      if (to == from) to = MatchIdentifier(from, runLast);
+      if (to > from || !isOpener(c)) break;
+      to = ++from;
+    }
+    if (to == from) {
+      // A METAVAR: the run's one word, in capitals, beside an option, in
+      // brackets or before "...".
+      size_t word = count;
+      for (size_t k = i; k < j; ++k) {
+        if (aWords[k].FClass != TVkLWord::wcWord) continue;
+        if (word != count) {
+          word = count;
+          break;
+        }
+        word = k;
+      }
+      if (word != count) {
+        const TVkLWord& w = aWords[word];
+        const char16_t* first = aSegment + w.FPos;
+        const char16_t* last = first + w.FLen;
+        const bool bracketed = first > runFirst && (first[-1] == u'[' || first[-1] == u'<' || first[-1] == u'{');
+        const bool repeated = last + 2 < textEnd && last[0] == u'.' && last[1] == u'.' && last[2] == u'.';
+        if ((afterOption || bracketed || repeated) &&
+            IsMetavar(std::u16string_view(first, static_cast<size_t>(w.FLen)))) {
+          from = first;
+          to = last;
+        }
+      }
+    }
+    afterOption = option && to == runLast;
+    if (to > from) {
+      // Every word inside [from, to); the code may reach beyond the run.
+      size_t k = i;
+      for (; k < count && aSegment + aWords[k].FPos < to; ++k) {
+        TVkLWord& w = aWords[k];
+        if (w.FClass == TVkLWord::wcWord && aSegment + w.FPos >= from && aSegment + w.FPos + w.FLen <= to)
+          w.FExtraFlags |= TVkLWord::efCode;
+      }
+      j = std::max(j, k);
+    }
+    i = j;
+  }
+  // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
+  // one letter, or two with a capital, of ASCII.
+  for (size_t k = 1; k < count; ++k) {
+    TVkLWord& w = aWords[k];
+    const TVkLWord& before = aWords[k - 1];
+    if (w.FClass != TVkLWord::wcWord || w.FLen > 2 || before.FClass != TVkLWord::wcTag ||
+        before.FPos + before.FLen != w.FPos)
+      continue;
+    const char16_t lead = aSegment[before.FPos];
+    if (lead != u'%' && lead != u'{' && lead != u'$') continue;
+    const char16_t* first = aSegment + w.FPos;
+    bool ascii = true, capital = false;
+    for (const char16_t* p = first; p < first + w.FLen; ++p) {
+      ascii = ascii && (((*p | 0x20) >= u'a' && (*p | 0x20) <= u'z'));
+      capital = capital || (*p >= u'A' && *p <= u'Z');
+    }
+    if (ascii && (w.FLen == 1 || capital)) w.FExtraFlags |= TVkLWord::efCode;
+  }
+}
+
 // Working storage of a tokenizer, kept between segments so that tokenizing
 // an ordinary segment allocates nothing but its tokens. One set is kept for
 // the process and lent to one list at a time (a second, concurrent user gets
@@ -1102,6 +1201,9 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
           !(suffix.FFlags & TVkLWord::cfAccelerator))
         suffix.FExtraFlags |= TVkLWord::efSuffix;
     }
+
+    // 8. Words of code in running text.
+    MarkCode(FWords, segment);
   }
 }
 

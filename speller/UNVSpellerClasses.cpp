@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lang/UTurkish.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 #include "platform/Unicode.h"
@@ -263,17 +264,32 @@ void TSegmentDataList::clear() {
 
 TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)) {}
 
+namespace {
+bool GTurkishKeys = false;
+}
+
+void TUnknownWord::SetTurkishCase(bool aValue) { GTurkishKeys = aValue; }
+bool TUnknownWord::TurkishCase() { return GTurkishKeys; }
+
 std::u16string TUnknownWord::KeyOf(std::u16string aWord) {
   auto firstLower = std::find_if(aWord.begin(), aWord.end(), [](char16_t c) { return Platform::IsLower(c); });
   if (firstLower == aWord.end()) return aWord;
-  for (char16_t& c : aWord) c = Platform::ToLower(c);
+  if (GTurkishKeys) {
+    for (char16_t& c : aWord) c = Vesku::Lang::TurkishLower(c);
+  } else {
+    for (char16_t& c : aWord) c = Platform::ToLower(c);
+  }
   return aWord;
 }
 
 void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
   aKey.assign(aWord);
   if (std::find_if(aKey.begin(), aKey.end(), [](char16_t c) { return Platform::IsLower(c); }) == aKey.end()) return;
-  for (char16_t& c : aKey) c = Platform::ToLower(c);
+  if (GTurkishKeys) {
+    for (char16_t& c : aKey) c = Vesku::Lang::TurkishLower(c);
+  } else {
+    for (char16_t& c : aKey) c = Platform::ToLower(c);
+  }
 }
 
 void TUnknownWord::SetText(const std::u16string& aValue) {

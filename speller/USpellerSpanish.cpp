@@ -1,5 +1,7 @@
 #include "speller/USpellerSpanish.h"
 
+#include <algorithm>
+
 #include "lang/USegment.h"
 #include "lang/UTurkish.h"
 #include "platform/CodePage.h"
@@ -46,6 +48,24 @@ bool IsSentenceStart(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, c
   return true;
 }
 
+// Whether token aIndex is an optional suffix in brackets written right after
+// a word, dosya(lar), kullanıcı(lar)ın: a valid chain for that word.
+bool IsBracketedSuffix(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, const std::u16string& aTarget) {
+  const auto at = static_cast<size_t>(aIndex);
+  if (at < 2 || at + 1 >= aWords.size()) return false;
+  const TVkLWord& open = aWords[at - 1];
+  const TVkLWord& stem = aWords[at - 2];
+  const TVkLWord& close = aWords[at + 1];
+  auto single = [&aTarget](const TVkLWord& t, char16_t c) {
+    return t.FClass == TVkLWord::wcPunctuation && t.FLen == 1 && aTarget[static_cast<size_t>(t.FPos)] == c;
+  };
+  if (stem.FClass != TVkLWord::wcWord || !single(open, u'(') || !single(close, u')') ||
+      stem.FPos + stem.FLen != open.FPos || !(stem.FFlags & TVkLWord::cfLower))
+    return false;
+  const TVkLWord& w = aWords[at];
+  return Vesku::Lang::IsTurkishSuffixChain(w.GetText(aTarget), Vesku::Lang::ReadingsOfWord(stem.GetText(aTarget)));
+}
+
 bool HasLowerLetter(std::u16string_view aText) {
   for (char16_t c : aText)
     if (Platform::IsLower(c)) return true;
@@ -62,6 +82,12 @@ Vesku::Lang::TTurkishReadings ReadingsOfStem(std::u16string_view aText) {
   }
   return HasLowerLetter(aText) ? Vesku::Lang::ReadingsOfWord(aText) : Vesku::Lang::ReadingsOfAcronym(aText);
 }
+
+// How a source word and a target word are compared: in the simple lower
+// case, so that a word copied with another capital (Commit for commit, HTTP
+// for http) is still a copy. Measured on the corpus, this removes only
+// names, acronyms and code words more than the exact comparison.
+char16_t SourceFold(char16_t c) { return Platform::ToLower(c); }
 
 }  // namespace
 
@@ -123,6 +149,7 @@ TSpellerSpanish::TSpellerSpanish(TVkAddendumFilesList* aAddendumFilesList)
       FAddendumFiles(aAddendumFilesList),
       FTurkishRules(TurkishRulesEnabled()) {
   HoldHunspellLibrary();
+  TUnknownWord::SetTurkishCase(FTurkishRules);
 }
 
 TSpellerSpanish::~TSpellerSpanish() = default;
@@ -163,7 +190,14 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
   if (aOptions.Contains(CNVsoExcludeSegmentsWithSimilarSource) && IsSimilarText(aSource, aTarget)) return 0;
 
   TVkLWordList::TOptions tokenOptions{TVkLWordList::opCleanAllRTFEscapedChars};
-  if (FTurkishRules) tokenOptions.Include(TVkLWordList::opTurkishRules);
+  if (FTurkishRules) {
+    tokenOptions.Include(TVkLWordList::opTurkishRules);
+    CollectSourceWords(aSource);
+  }
+  // With the Turkish rules a word with a "_" between letters is a label's
+  // accelerator only where the source has a "_" too (_Save, Ka_ydet);
+  // elsewhere it is an identifier (pg_dump, user_name).
+  const bool sourceMarkers = FTurkishRules && aSource.find(u'_') != std::u16string::npos;
   const TVkLWordList list(aTarget, tokenOptions, FSpecialWords.get());
   const auto& words = list.Words();
   const int32_t last = static_cast<int32_t>(words.size()) - 1;
@@ -197,15 +231,18 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
       examined = w.IsNormalWithNumbers();
     }
     if (!examined) continue;
-    ++aTotalWords;
+    // Code in running text (Turkish rules) is no word.
+    if (FTurkishRules && (w.FExtraFlags & TVkLWord::efCode)) continue;
 
     std::u16string s = w.GetText(aTarget);
     // An accelerator marker (Turkish rules) is checked without, reported with.
     const bool accelerated = FTurkishRules && (w.FFlags & TVkLWord::cfAccelerator);
     if (accelerated) {
       const int32_t marker = Vesku::Lang::AcceleratorIndex(s);
+      if (marker > 0 && s[static_cast<size_t>(marker)] == u'_' && !sourceMarkers) continue;
       if (marker >= 0) s.erase(static_cast<size_t>(marker), 1);
     }
+    ++aTotalWords;
     std::u16string lower = FTurkishRules ? Vesku::Lang::TurkishLowerCase(s) : Platform::LowerCase(s);
 
     bool ok = AcceptedAlone(words, i, s, lower, aTarget, aSource, aOptions);
@@ -243,6 +280,14 @@ bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, in
   const TVkLWord& w = aWords[static_cast<size_t>(aIndex)];
   std::u16string& s = aText;
   std::u16string& lower = aLower;
+
+  // Turkish rules: code, and words copied from the source, are not the
+  // translator's spelling (a stem's suffix is still checked by the caller).
+  if (FTurkishRules &&
+      ((w.FExtraFlags & TVkLWord::efCode) || InSource(s) ||
+       ((w.FFlags & TVkLWord::cfAccelerator) && InSource(w.GetText(aTarget))) ||
+       IsBracketedSuffix(aWords, aIndex, aTarget)))
+    return true;
 
   // Case: as written, then in lower case (an all-lower-case word costs one look-up).
   bool ok = false;
@@ -337,6 +382,50 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
   return Vesku::Lang::IsTurkishSuffixChain(suffix.GetText(aTarget), readings);
 }
 
+// The source's words: the runs of letters, digits and "_" (without a "_" at
+// either end), each with any "&" inside it left out (a label's accelerator
+// marker: &Save, Sa&ve). A rich-text escape (\n, \r, \t) separates words,
+// as the target's tokenizer blanks it.
+void TSpellerSpanish::CollectSourceWords(std::u16string_view aSource) {
+  FSourceWordText.clear();
+  FSourceWords.clear();
+  const size_t n = aSource.size();
+  size_t i = 0;
+  while (i < n) {
+    auto escape = [&](size_t k) {
+      return aSource[k] == u'\\' && k + 1 < n && (aSource[k + 1] == u'n' || aSource[k + 1] == u'r' || aSource[k + 1] == u't');
+    };
+    while (i < n && !(Platform::IsLetterOrDigit(aSource[i]))) i += escape(i) ? 2 : 1;
+    if (i >= n) break;
+    const size_t start = FSourceWordText.size();
+    while (i < n) {
+      const char16_t c = aSource[i];
+      if (escape(i)) break;
+      if (Platform::IsLetterOrDigit(c) || c == u'_') {
+        FSourceWordText.push_back(SourceFold(c));
+      } else if (!(c == u'&' && i + 1 < n && Platform::IsLetter(aSource[i + 1]))) {
+        break;
+      }
+      ++i;
+    }
+    size_t end = FSourceWordText.size();
+    while (end > start && FSourceWordText[end - 1] == u'_') --end;
+    FSourceWordText.resize(end);
+    if (end > start) FSourceWordSpans.emplace_back(start, end - start);
+  }
+  for (const auto& [start, length] : FSourceWordSpans)
+    FSourceWords.emplace_back(FSourceWordText.data() + start, length);
+  FSourceWordSpans.clear();
+  std::sort(FSourceWords.begin(), FSourceWords.end());
+}
+
+bool TSpellerSpanish::InSource(std::u16string_view aWord) const {
+  if (FSourceWords.empty() || aWord.empty()) return false;
+  FSourceWordKey.assign(aWord);
+  for (char16_t& c : FSourceWordKey) c = SourceFold(c);
+  return std::binary_search(FSourceWords.begin(), FSourceWords.end(), std::u16string_view(FSourceWordKey));
+}
+
 int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) {
   const std::string utf8 = Platform::ToUtf8(aWord);
   return FDict->GetSuggestions(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()),
@@ -345,6 +434,7 @@ int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArra
 
 void TSpellerSpanish::ReloadSpecialWords() {
   FTurkishRules = TurkishRulesEnabled();
+  TUnknownWord::SetTurkishCase(FTurkishRules);
   // The answers are forgotten whenever what they were given for changed,
   // also when loading fails half-way.
   struct TRefingerprint {
