@@ -142,7 +142,8 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
 // most two opening brackets or quotes: text between backticks, a list of
 // option letters, an option, an identifier (UTurkish.h). A word in capitals
 // that is a METAVAR is code after an option, in brackets, or before "...",
-// and so is a unit letter written right after a placeholder (%sB).
+// and then anywhere else in the segment (the first eight such words), and a
+// unit letter written right after a placeholder (%sB) is code too.
 // Every recognizer reads forward a bounded stretch, so the pass is linear.
 void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
   const size_t count = aWords.size();
@@ -215,6 +216,26 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
       j = std::max(j, k);
     }
     i = j;
+  }
+  // A METAVAR that is code somewhere in the segment (--suffix=SONEK) is code
+  // wherever it stands in it (SONEK'i ŞABLON'a ekle).
+  std::u16string_view metavars[8];
+  size_t metavarCount = 0;
+  for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
+    const TVkLWord& w = aWords[k];
+    if (!(w.FExtraFlags & TVkLWord::efCode)) continue;
+    const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+    if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
+      metavars[metavarCount++] = text;
+  }
+  if (metavarCount > 0) {
+    for (size_t k = 0; k < count; ++k) {
+      TVkLWord& w = aWords[k];
+      if (w.FClass != TVkLWord::wcWord || (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix))) continue;
+      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+      if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
+        w.FExtraFlags |= TVkLWord::efCode;
+    }
   }
   // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
   // one letter, or two with a capital, of ASCII.

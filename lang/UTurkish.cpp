@@ -663,10 +663,10 @@ const char16_t* MatchOption(const char16_t* aPos, const char16_t* aLast) {
     if (p - aPos > kMaxCode) return aPos;
     ++p;
   }
-  // A value: --opt=VALUE, --color[=WHEN].
-  const bool bracket = p + 1 < aLast && p[0] == u'[' && p[1] == u'=';
+  // A value: --opt=VALUE, --color[=WHEN], -i[SUFFIX].
+  const bool bracket = p < aLast && p[0] == u'[';
   if (p < aLast && (*p == u'=' || bracket)) {
-    const char16_t* q = p + (bracket ? 2 : 1);
+    const char16_t* q = p + (bracket && p + 1 < aLast && p[1] == u'=' ? 2 : 1);
     while (q < aLast && *q != 0 && !Platform::IsWhiteSpace(*q) && !In(*q, u"])|")) {
       if (q - aPos > kMaxCode) return aPos;
       ++q;

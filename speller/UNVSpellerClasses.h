@@ -173,7 +173,8 @@ class TUnknownWord {
   // itself, returned without building a new string.
   // With the Turkish case (SetTurkishCase, set by the speller under the
   // Turkish rules) the lower-case form is the Turkish one: "Iyi" is keyed
-  // "ıyi", never the correct word "iyi".
+  // "ıyi", never the correct word "iyi"; a word whose stem before an
+  // apostrophe has no lower-case letter is keyed as written ("KALIP'e").
   static std::u16string KeyOf(std::u16string aWord);
   static void SetTurkishCase(bool aValue);
   static bool TurkishCase();

@@ -233,7 +233,7 @@ TEST(TurkishRecognizers, OptionsAndOptionLists) {
   const TLengthCase options[] = {
       {u"-x", 2},           {u"-rf", 3},            {u"--long-option", 13},  {u"--opt=VALUE", 11},
       {u"--opt=DEĞER,", 11}, {u"--color[=WHEN]", 14}, {u"-9", 2},              {u"--no-hsts'u", 9},
-      {u"-f,", 2},          {u"--format=%h", 11},
+      {u"-f,", 2},          {u"--format=%h", 11},    {u"-i[SONEK],", 9},
       // Not options: a lone dash, a dash before a Turkish letter or a space,
       // two dashes before a digit.
       {u"-", 0},            {u"--", 0},              {u"-ğ", 0},              {u"- madde", 0},
@@ -355,6 +355,7 @@ TEST(TurkishTokenizer, CodeInRunningTextIsMarked) {
       {u"mkdir() başarısız; config.h bulunamadı", {u"mkdir", u"config"}},
       {u"\"--force\" seçeneği", {u"force"}},
       {u"KULLANICI_ADI'nı girin", {u"KULLANICI_ADI"}},  // the suffix stays a word
+      {u"-i[SONEK], --suffix=SONEK: SONEK'i ekle, SONEKK değil", {u"i", u"SONEK", u"suffix", u"SONEK", u"SONEK"}},
       // Running text: none of it is code.
       {u"Dosya kaydedildi - tamam. bitti.sonra (ve) ARABELLEK DOSYA", {}},
       {u"e-posta ve ö_nizleme", {}},

@@ -199,7 +199,8 @@ TEST_F(TurkishRulesTest, OptionalSuffixesInBracketsFollowTheWord) {
 
 TEST_F(TurkishRulesTest, ReportedKeysUseTheTurkishLowerCase) {
   // The host receives the key of each word: with the rules the Turkish lower
-  // case (never a correct word such as "iyi"), without them the spec's mapping.
+  // case (never a correct word such as "iyi") or the word as written, without
+  // them the locale-independent mapping.
   for (const char* rules : {"1", "0"}) {
     Scratch.Set(CTurkishRulesVariable, rules);
     TSpellerSpanish speller;
@@ -209,7 +210,9 @@ TEST_F(TurkishRulesTest, ReportedKeysUseTheTurkishLowerCase) {
       std::u16string Word, On, Off;
     } cases[] = {{u"Iyi", u"ıyi", u"iyi"},
                  {u"Imaj", u"ımaj", u"imaj"},
-                 {u"KALIP'e", u"kalıp'e", u"kalip'e"},
+                 {u"KALIP'e", u"KALIP'e", u"kalip'e"},  // a stem in capitals: as written
+                 {u"API'sini", u"API'sini", u"api'sini"},
+                 {u"Imaj'ı", u"ımaj'ı", u"imaj'ı"},
                  {u"İyi", u"iyi", u"iyi"},
                  {u"Ankara", u"ankara", u"ankara"},
                  {u"NATO", u"NATO", u"NATO"}};
