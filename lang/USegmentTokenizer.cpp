@@ -141,7 +141,8 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
 // Each run of tokens between white space is tried at its start, after at
 // most two opening brackets or quotes: text between backticks, a list of
 // option letters, an option, an identifier (UTurkish.h). A word in capitals
-// that is a METAVAR is code after an option, in brackets, or before "...",
+// that is a METAVAR is code after an option or another METAVAR on the same
+// line (komut [SEÇENEK]... KAYNAK HEDEF), in brackets, or before "...",
 // and then anywhere else in the segment (the first eight such words), and a
 // unit letter written right after a placeholder (%sB) is code too.
 // Every recognizer reads forward a bounded stretch, so the pass is linear.
@@ -153,10 +154,12 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     return c == u'(' || c == u'[' || c == u'{' || c == u'<' || c == u'"' || c == u'\'' || c == u'\u00AB' ||
            c == u'\u201C' || c == u'\u2018';
   };
-  bool afterOption = false;
+  // Whether the run before was an option or a METAVAR, on the same line.
+  bool afterCode = false;
   size_t i = 0;
   while (i < count) {
     if (aWords[i].FClass == TVkLWord::wcWhiteSpace) {
+      if (aWords[i].FFlags & (TVkLWord::wfNewLine | TVkLWord::wfOther)) afterCode = false;
       ++i;
       continue;
     }
@@ -166,7 +169,7 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     const char16_t* runLast = aSegment + aWords[j - 1].FPos + aWords[j - 1].FLen;
     const char16_t* from = runFirst;
     const char16_t* to = runFirst;
-    bool option = false;
+    bool option = false, metavar = false;
     for (int k = 0; k < 3 && from < runLast; ++k) {
       const char16_t c = *from;
       if (c == u'`') to = MatchBackticked(from, textEnd);
@@ -180,8 +183,8 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
       to = ++from;
     }
     if (to == from) {
-      // A METAVAR: the run's one word, in capitals, beside an option, in
-      // brackets or before "...".
+      // A METAVAR: the run's one word, in capitals, after an option or
+      // another METAVAR, in brackets or before "...".
       size_t word = count;
       for (size_t k = i; k < j; ++k) {
         if (aWords[k].FClass != TVkLWord::wcWord) continue;
@@ -197,14 +200,15 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
         const char16_t* last = first + w.FLen;
         const bool bracketed = first > runFirst && (first[-1] == u'[' || first[-1] == u'<' || first[-1] == u'{');
         const bool repeated = last + 2 < textEnd && last[0] == u'.' && last[1] == u'.' && last[2] == u'.';
-        if ((afterOption || bracketed || repeated) &&
+        if ((afterCode || bracketed || repeated) &&
             IsMetavar(std::u16string_view(first, static_cast<size_t>(w.FLen)))) {
           from = first;
           to = last;
+          metavar = true;
         }
       }
     }
-    afterOption = option && to == runLast;
+    afterCode = (option && to == runLast) || metavar;
     if (to > from) {
       // Every word inside [from, to); the code may reach beyond the run.
       size_t k = i;

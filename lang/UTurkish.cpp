@@ -663,11 +663,26 @@ const char16_t* MatchOption(const char16_t* aPos, const char16_t* aLast) {
     if (p - aPos > kMaxCode) return aPos;
     ++p;
   }
+  // A quoted value: -d'\:', -n'rn' (without its closing quote it is a
+  // suffix: --force'u).
+  if (p < aLast && (*p == u'\'' || *p == u'"')) {
+    const char16_t quote = *p;
+    const char16_t* q = p + 1;
+    while (q < aLast && *q != quote && *q != 0 && !Platform::IsWhiteSpace(*q) && q - aPos <= kMaxCode) ++q;
+    return q < aLast && *q == quote && q > p + 1 ? q + 1 : p;
+  }
   // A value: --opt=VALUE, --color[=WHEN], -i[SUFFIX].
   const bool bracket = p < aLast && p[0] == u'[';
   if (p < aLast && (*p == u'=' || bracket)) {
     const char16_t* q = p + (bracket && p + 1 < aLast && p[1] == u'=' ? 2 : 1);
-    while (q < aLast && *q != 0 && !Platform::IsWhiteSpace(*q) && !In(*q, u"])|")) {
+    if (!bracket && q < aLast && (*q == u'\'' || *q == u'"')) {
+      // A quoted value: --format='%h %s', up to its closing quote.
+      const char16_t quote = *q++;
+      while (q < aLast && *q != quote && *q != 0 && *q != u'\n' && q - aPos <= kMaxCode) ++q;
+      return q < aLast && *q == quote ? q + 1 : p;
+    }
+    // An apostrophe ends the value: its suffix follows (--block-size=1'e).
+    while (q < aLast && *q != 0 && !Platform::IsWhiteSpace(*q) && !In(*q, u"])|'\u2019")) {
       if (q - aPos > kMaxCode) return aPos;
       ++q;
     }
@@ -765,7 +780,8 @@ const char16_t* MatchIdentifier(const char16_t* aPos, const char16_t* aLast) {
   // Two parts: a file name (config.h, README.md); two plain words
   // (bitti.sonra, user.email) may be a missing space, left to the source
   // words and the dictionary.
-  if (ascii && parts == 2 && IsKnownExtension(lastPart)) code = true;
+  if (parts == 2 && IsKnownExtension(lastPart) && (ascii || IsMetavar(std::u16string_view(aPos, lastPart.data() - 1 - aPos))))
+    code = true;  // also DOSYAADI.po
   return code ? p : aPos;
 }
 

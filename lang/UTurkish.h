@@ -99,7 +99,7 @@ const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast);
 // or aPos.
 inline constexpr int32_t kMaxCode = 96;
 // A command-line option with its value: -x, -rf, --long-option,
-// --opt=VALUE, --color[=WHEN], -i[SUFFIX]. One dash must be followed by an
+// --opt=VALUE, --color[=WHEN], -i[SUFFIX], -n'rn'. One dash must be followed by an
 // ASCII letter or digit, two dashes by a letter; a value after "=" runs to
 // white space or the end.
 const char16_t* MatchOption(const char16_t* aPos, const char16_t* aLast);

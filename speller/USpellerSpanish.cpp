@@ -206,7 +206,9 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
 
     // Apostrophe suffixes (Turkish rules): stem, apostrophe and suffix are one
     // word, reported whole.
-    if (FTurkishRules && i + 2 <= last && (words[i + 2].FExtraFlags & TVkLWord::efSuffix)) {
+    // A "suffix" inside code (-n'rn') is code.
+    if (FTurkishRules && i + 2 <= last && (words[i + 2].FExtraFlags & TVkLWord::efSuffix) &&
+        !(words[i + 2].FExtraFlags & TVkLWord::efCode)) {
       bool examined = false;
       const bool accepted = AcceptedSuffixed(words, i, aTarget, aSource, aOptions, examined);
       if (examined) {

@@ -234,6 +234,8 @@ TEST(TurkishRecognizers, OptionsAndOptionLists) {
       {u"-x", 2},           {u"-rf", 3},            {u"--long-option", 13},  {u"--opt=VALUE", 11},
       {u"--opt=DEĞER,", 11}, {u"--color[=WHEN]", 14}, {u"-9", 2},              {u"--no-hsts'u", 9},
       {u"-f,", 2},          {u"--format=%h", 11},    {u"-i[SONEK],", 9},
+      {u"-n'rn'", 6},       {u"-d'\\:'", 6},       {u"--force'u ve", 7},   {u"--format='%h %s'", 16},
+      {u"--block-size=1'e", 14},
       // Not options: a lone dash, a dash before a Turkish letter or a space,
       // two dashes before a digit.
       {u"-", 0},            {u"--", 0},              {u"-ğ", 0},              {u"- madde", 0},
@@ -255,7 +257,7 @@ TEST(TurkishRecognizers, IdentifiersBackticksAndMetavars) {
   const TLengthCase identifiers[] = {
       {u"snake_case_name", 15}, {u"KULLANICI_ADI", 13}, {u"SAYFA_GENİŞLİĞİ", 15}, {u"debug_info2", 11},
       {u"camelCase", 9},        {u"autoSetupMerge", 14}, {u"os.path.join", 12},   {u"config.h", 8},
-      {u"README.md", 9},        {u"name()", 6},          {u"printf(3)", 9},       {u"std::string", 11},
+      {u"README.md", 9},        {u"DOSYAİSMİ.po", 12},   {u"name()", 6},          {u"printf(3)", 9},       {u"std::string", 11},
       {u"__init__", 8},         {u"a->next", 7},
       // Words: a label's accelerator, two words after a missing space, a
       // plural in brackets, a capital after a full stop, plain words.
@@ -349,6 +351,7 @@ TEST(TurkishTokenizer, CodeInRunningTextIsMarked) {
       {u"Silinsin mi [y,n,q,a,d]?", {u"y", u"n", u"q", u"a", u"d"}},
       {u"(e/H ya da y/N)", {}},  // answers in running text without their own brackets
       {u"Kullanım: komut [-f] DOSYA...", {u"f", u"DOSYA"}},
+      {u"Kullanım: %s [SEÇENEK]... KAYNAK HEDEF\\nDOSYA YOK", {u"SEÇENEK", u"KAYNAK", u"HEDEF"}},
       {u"-o ÇIKTI dosyaya yaz", {u"o", u"ÇIKTI"}},                  // a METAVAR after an option
       {u"--target=BFD_ADI ile", {u"target", u"BFD_ADI"}},
       {u"`git log' yazın, (autoSetupMerge) çağrılır", {u"git", u"log", u"autoSetupMerge"}},

@@ -175,6 +175,7 @@ TEST_F(TurkishRulesTest, CodeInRunningTextIsNoWord) {
       {u"`git log' yazın", {}, {u"log"}},
       {u"-o ÇIKTI dosyaya yaz, [DOSYAA]", {}, {u"DOSYAA"}},
       {u"%sB boşalacak, %dx%d", {}, {u"sB", u"dx", u"d"}},  // units and letters glued to placeholders
+      {u"seçenekler: -n'rn' -d'\\:'", {}, {u"n", u"rn", u"d"}},  // quoted option values
       {u"KULLANICI_ADI'nı girin", {}, {u"nı"}},
       {u"KULLANICI_ADI'ne girin", {u"KULLANICI_ADI'ne"}, {}},  // wrong harmony after code
       // A single "_" between letters: an accelerator where the source has
