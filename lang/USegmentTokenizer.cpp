@@ -143,8 +143,10 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
 // option letters, an option, an identifier (UTurkish.h). A word in capitals
 // that is a METAVAR is code after an option or another METAVAR on the same
 // line (komut [SEÇENEK]... KAYNAK HEDEF), in brackets, or before "...",
-// and then anywhere else in the segment (the first eight such words), and a
-// unit letter written right after a placeholder (%sB) is code too.
+// and then anywhere else in the segment (the first eight such words). A
+// unit letter written right after a placeholder (%sB) is code too, and so is
+// the key letter in brackets inside or beside a word (düz[e]nle, Çı(k)),
+// which the speller reads back into the word.
 // Every recognizer reads forward a bounded stretch, so the pass is linear.
 void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
   const size_t count = aWords.size();
@@ -240,6 +242,23 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
       if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
         w.FExtraFlags |= TVkLWord::efCode;
     }
+  }
+  // The key letter of an answer or a command in brackets, written inside a
+  // word or beside it: düz[e]nle, (T)amam, Çı(k), kur(I).
+  for (size_t k = 1; k + 1 < count; ++k) {
+    TVkLWord& w = aWords[k];
+    const TVkLWord& open = aWords[k - 1];
+    const TVkLWord& close = aWords[k + 1];
+    if (w.FClass != TVkLWord::wcWord || w.FLen != 1 || open.FLen != 1 || close.FLen != 1 ||
+        open.FClass != TVkLWord::wcPunctuation || close.FClass != TVkLWord::wcPunctuation)
+      continue;
+    const char16_t o = aSegment[open.FPos], c = aSegment[close.FPos];
+    if (!((o == u'(' && c == u')') || (o == u'[' && c == u']'))) continue;
+    const bool gluedBefore =
+        k >= 2 && aWords[k - 2].FClass == TVkLWord::wcWord && aWords[k - 2].FPos + aWords[k - 2].FLen == open.FPos;
+    const bool gluedAfter = k + 2 < count && aWords[k + 2].FClass == TVkLWord::wcWord &&
+                            close.FPos + close.FLen == aWords[k + 2].FPos;
+    if (gluedBefore || gluedAfter) w.FExtraFlags |= TVkLWord::efCode;
   }
   // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
   // one letter, or two with a capital, of ASCII.

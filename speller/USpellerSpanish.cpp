@@ -66,6 +66,53 @@ bool IsBracketedSuffix(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
   return Vesku::Lang::IsTurkishSuffixChain(w.GetText(aTarget), Vesku::Lang::ReadingsOfWord(stem.GetText(aTarget)));
 }
 
+// With the Turkish rules: a key letter in brackets (the tokenizer marks the
+// letter as code) with letters glued to it on both sides, düz[e]nle, after
+// it, (T)amam, or before it, Çı(k), beginning at token aIndex. Gives the word without the
+// brackets, the letters on each side, and the last token; false when token
+// aIndex begins no such word.
+struct TKeyLetterWord {
+  std::u16string Joined, Left, Right;
+  int32_t End = 0;
+};
+
+bool JoinedKeyLetter(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, const std::u16string& aTarget,
+                     TKeyLetterWord& aWord) {
+  const auto count = aWords.size();
+  const auto at = static_cast<size_t>(aIndex);
+  auto plainWord = [&](size_t k) {
+    return k < count && aWords[k].FClass == TVkLWord::wcWord && !(aWords[k].FExtraFlags & TVkLWord::efCode) &&
+           aWords[k].IsNormal();
+  };
+  auto glued = [&](size_t k) { return k + 1 < count && aWords[k].FPos + aWords[k].FLen == aWords[k + 1].FPos; };
+  auto unit = [&](size_t k) { return aTarget[static_cast<size_t>(aWords[k].FPos)]; };
+  auto keyAt = [&](size_t k) {  // an opening bracket at k, the key letter, the closing bracket
+    return k + 2 < count && aWords[k].FClass == TVkLWord::wcPunctuation && aWords[k].FLen == 1 &&
+           (unit(k) == u'(' || unit(k) == u'[') && (aWords[k + 1].FExtraFlags & TVkLWord::efCode) &&
+           aWords[k + 1].FLen == 1 && aWords[k + 2].FClass == TVkLWord::wcPunctuation && aWords[k + 2].FLen == 1 &&
+           unit(k + 2) == (unit(k) == u'(' ? u')' : u']') && glued(k) && glued(k + 1);
+  };
+  size_t k = at;
+  aWord = {};
+  if (plainWord(k) && glued(k) && keyAt(k + 1)) {
+    aWord.Left = aWords[k].GetText(aTarget);
+    ++k;
+  } else if (!keyAt(k)) {
+    return false;
+  }
+  const char16_t key = aTarget[static_cast<size_t>(aWords[k + 1].FPos)];
+  k += 2;
+  if (glued(k) && plainWord(k + 1)) {
+    ++k;
+    aWord.Right = aWords[k].GetText(aTarget);
+  } else if (aWord.Left.empty()) {
+    return false;  // (k) alone: only the letter, which is code
+  }
+  aWord.Joined = aWord.Left + key + aWord.Right;
+  aWord.End = static_cast<int32_t>(k);
+  return true;
+}
+
 bool HasLowerLetter(std::u16string_view aText) {
   for (char16_t c : aText)
     if (Platform::IsLower(c)) return true;
@@ -220,6 +267,25 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
         }
       }
       i += 2;
+      continue;
+    }
+
+    // A word with a key letter in brackets (Turkish rules): düz[e]nle is
+    // checked as düzenle, (T)amam as Tamam; reported as written. The letter
+    // may also stand apart from the word: [n]hayır.
+    if (TKeyLetterWord keyed; FTurkishRules && JoinedKeyLetter(words, i, aTarget, keyed)) {
+      ++aTotalWords;
+      auto accepted = [this](const std::u16string& aText) {
+        if (aText.empty() || InSource(aText) || Accepts(aText)) return true;
+        const std::u16string lower = Vesku::Lang::TurkishLowerCase(aText);
+        return lower != aText && Accepts(lower);
+      };
+      if (!accepted(keyed.Joined) && !(accepted(keyed.Left) && accepted(keyed.Right))) {
+        const TVkLWord& e = words[static_cast<size_t>(keyed.End)];
+        if (aProc) aProc(aTarget.substr(static_cast<size_t>(w.FPos), static_cast<size_t>(e.FPos + e.FLen - w.FPos)));
+        ++result;
+      }
+      i = keyed.End;
       continue;
     }
 

@@ -358,6 +358,7 @@ TEST(TurkishTokenizer, CodeInRunningTextIsMarked) {
       {u"mkdir() başarısız; config.h bulunamadı", {u"mkdir", u"config"}},
       {u"\"--force\" seçeneği", {u"force"}},
       {u"KULLANICI_ADI'nı girin", {u"KULLANICI_ADI"}},  // the suffix stays a word
+      {u"düz[e]nle (T)amam kur(I) ve (a) [b] %sB", {u"e", u"T", u"I", u"B"}},  // key letters glued to a word, units
       {u"-i[SONEK], --suffix=SONEK: SONEK'i ekle, SONEKK değil", {u"i", u"SONEK", u"suffix", u"SONEK", u"SONEK"}},
       // Running text: none of it is code.
       {u"Dosya kaydedildi - tamam. bitti.sonra (ve) ARABELLEK DOSYA", {}},

@@ -190,6 +190,14 @@ TEST_F(TurkishRulesTest, CodeInRunningTextIsNoWord) {
   });
 }
 
+TEST_F(TurkishRulesTest, KeyLettersInBracketsAreReadIntoTheirWord) {
+  Run({
+      {u"[y]evet/[n]hayır/düz[e]nle/k[a]bul et", {}, {u"y", u"n", u"nle", u"k"}},
+      {u"(T)amam/Çı(k)? kur(I)/kaldır(R)", {}, {u"T", u"Çı", u"k", u"R"}},
+      {u"düz[e]nel ve (T)aamm", {u"düz[e]nel", u"(T)aamm"}, {u"nel", u"T", u"aamm"}},  // misspelt around the key
+  });
+}
+
 TEST_F(TurkishRulesTest, OptionalSuffixesInBracketsFollowTheWord) {
   Run({
       {u"dosya(lar) ve kullanıcı(lar)", {}, {u"lar", u"lar"}},
