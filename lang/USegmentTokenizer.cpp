@@ -158,6 +158,7 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
   };
   // Whether the run before was an option or a METAVAR, on the same line.
   bool afterCode = false;
+  bool anyCode = false;
   size_t i = 0;
   while (i < count) {
     if (aWords[i].FClass == TVkLWord::wcWhiteSpace) {
@@ -167,6 +168,15 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     }
     size_t j = i;
     while (j < count && aWords[j].FClass != TVkLWord::wcWhiteSpace) ++j;
+    // A run that is one word of letters without an inner capital or marker
+    // is no code of any kind, nor a METAVAR (most runs of running text).
+    if (j == i + 1 && aWords[i].FClass == TVkLWord::wcWord &&
+        !(aWords[i].FFlags & (TVkLWord::cfUpper | TVkLWord::cfAccelerator | TVkLWord::cfDigit)) &&
+        !(afterCode && (aWords[i].FFlags & TVkLWord::cfCapitalized))) {
+      afterCode = false;
+      i = j;
+      continue;
+    }
     const char16_t* runFirst = aSegment + aWords[i].FPos;
     const char16_t* runLast = aSegment + aWords[j - 1].FPos + aWords[j - 1].FLen;
     const char16_t* from = runFirst;
@@ -216,8 +226,10 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
       size_t k = i;
       for (; k < count && aSegment + aWords[k].FPos < to; ++k) {
         TVkLWord& w = aWords[k];
-        if (w.FClass == TVkLWord::wcWord && aSegment + w.FPos >= from && aSegment + w.FPos + w.FLen <= to)
+        if (w.FClass == TVkLWord::wcWord && aSegment + w.FPos >= from && aSegment + w.FPos + w.FLen <= to) {
           w.FExtraFlags |= TVkLWord::efCode;
+          anyCode = true;
+        }
       }
       j = std::max(j, k);
     }
@@ -225,49 +237,48 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
   }
   // A METAVAR that is code somewhere in the segment (--suffix=SONEK) is code
   // wherever it stands in it (SONEK'i ŞABLON'a ekle).
-  std::u16string_view metavars[8];
-  size_t metavarCount = 0;
-  for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
-    const TVkLWord& w = aWords[k];
-    if (!(w.FExtraFlags & TVkLWord::efCode)) continue;
-    const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
-    if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
-      metavars[metavarCount++] = text;
-  }
-  if (metavarCount > 0) {
-    for (size_t k = 0; k < count; ++k) {
+  if (anyCode) {
+    std::u16string_view metavars[8];
+    size_t metavarCount = 0;
+    for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
+      const TVkLWord& w = aWords[k];
+      if (!(w.FExtraFlags & TVkLWord::efCode) || !(w.FFlags & TVkLWord::cfUpper)) continue;
+      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+      if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
+        metavars[metavarCount++] = text;
+    }
+    for (size_t k = 0; metavarCount > 0 && k < count; ++k) {
       TVkLWord& w = aWords[k];
-      if (w.FClass != TVkLWord::wcWord || (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix))) continue;
+      if (w.FClass != TVkLWord::wcWord || !(w.FFlags & TVkLWord::cfUpper) ||
+          (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix)))
+        continue;
       const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
       if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
         w.FExtraFlags |= TVkLWord::efCode;
     }
   }
-  // The key letter of an answer or a command in brackets, written inside a
-  // word or beside it: düz[e]nle, (T)amam, Çı(k), kur(I).
-  for (size_t k = 1; k + 1 < count; ++k) {
-    TVkLWord& w = aWords[k];
-    const TVkLWord& open = aWords[k - 1];
-    const TVkLWord& close = aWords[k + 1];
-    if (w.FClass != TVkLWord::wcWord || w.FLen != 1 || open.FLen != 1 || close.FLen != 1 ||
-        open.FClass != TVkLWord::wcPunctuation || close.FClass != TVkLWord::wcPunctuation)
-      continue;
-    const char16_t o = aSegment[open.FPos], c = aSegment[close.FPos];
-    if (!((o == u'(' && c == u')') || (o == u'[' && c == u']'))) continue;
-    const bool gluedBefore =
-        k >= 2 && aWords[k - 2].FClass == TVkLWord::wcWord && aWords[k - 2].FPos + aWords[k - 2].FLen == open.FPos;
-    const bool gluedAfter = k + 2 < count && aWords[k + 2].FClass == TVkLWord::wcWord &&
-                            close.FPos + close.FLen == aWords[k + 2].FPos;
-    if (gluedBefore || gluedAfter) w.FExtraFlags |= TVkLWord::efCode;
-  }
-  // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
-  // one letter, or two with a capital, of ASCII.
   for (size_t k = 1; k < count; ++k) {
     TVkLWord& w = aWords[k];
+    if (w.FClass != TVkLWord::wcWord || w.FLen > 2) continue;
     const TVkLWord& before = aWords[k - 1];
-    if (w.FClass != TVkLWord::wcWord || w.FLen > 2 || before.FClass != TVkLWord::wcTag ||
-        before.FPos + before.FLen != w.FPos)
+    // The key letter of an answer or a command in brackets, written inside a
+    // word or beside it: düz[e]nle, (T)amam, Çı(k), kur(I).
+    if (w.FLen == 1 && k + 1 < count && before.FClass == TVkLWord::wcPunctuation && before.FLen == 1 &&
+        aWords[k + 1].FClass == TVkLWord::wcPunctuation && aWords[k + 1].FLen == 1) {
+      const TVkLWord& close = aWords[k + 1];
+      const char16_t o = aSegment[before.FPos], c = aSegment[close.FPos];
+      if ((o == u'(' && c == u')') || (o == u'[' && c == u']')) {
+        const bool gluedBefore = k >= 2 && aWords[k - 2].FClass == TVkLWord::wcWord &&
+                                 aWords[k - 2].FPos + aWords[k - 2].FLen == before.FPos;
+        const bool gluedAfter = k + 2 < count && aWords[k + 2].FClass == TVkLWord::wcWord &&
+                                close.FPos + close.FLen == aWords[k + 2].FPos;
+        if (gluedBefore || gluedAfter) w.FExtraFlags |= TVkLWord::efCode;
+      }
       continue;
+    }
+    // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
+    // one letter, or two with a capital, of ASCII.
+    if (before.FClass != TVkLWord::wcTag || before.FPos + before.FLen != w.FPos) continue;
     const char16_t lead = aSegment[before.FPos];
     if (lead != u'%' && lead != u'{' && lead != u'$') continue;
     const char16_t* first = aSegment + w.FPos;

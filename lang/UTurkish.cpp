@@ -727,22 +727,22 @@ const char16_t* MatchOptionList(const char16_t* aPos, const char16_t* aLast) {
 
 const char16_t* MatchIdentifier(const char16_t* aPos, const char16_t* aLast) {
   const char16_t* p = aPos;
-  if (p >= aLast || !(Platform::IsLetter(*p) || *p == u'_')) return aPos;
+  if (p >= aLast || !(IsAsciiLetter(*p) || *p == u'_' || (*p > 0x7F && Platform::IsLetter(*p)))) return aPos;
   int32_t underscores = 0, parts = 0;
   bool ascii = true, digit = false, camel = false, lower = false, scoped = false;
   std::u16string_view lastPart;
   for (;;) {
     const char16_t* part = p;
-    while (p < aLast && (Platform::IsLetterOrDigit(*p) || *p == u'_')) {
+    while (p < aLast && (IsAsciiAlnum(*p) || *p == u'_' || (*p > 0x7F && Platform::IsLetterOrDigit(*p)))) {
       if (p - aPos > kMaxCode) return aPos;
       const char16_t c = *p;
       if (c > 0x7F) ascii = false;
       if (IsAsciiDigit(c)) digit = true;
       if (c == u'_') {
         ++underscores;
-      } else if (Platform::IsLower(c)) {
+      } else if (c < 0x80 ? IsAsciiLower(c) : Platform::IsLower(c)) {
         lower = true;
-      } else if (Platform::IsUpper(c)) {
+      } else if (c < 0x80 ? IsAsciiUpper(c) : Platform::IsUpper(c)) {
         if (p > part && IsAsciiLower(p[-1]) && IsAsciiUpper(c)) camel = true;
       }
       ++p;

@@ -71,6 +71,19 @@ bool IsBracketedSuffix(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
 // it, (T)amam, or before it, Çı(k), beginning at token aIndex. Gives the word without the
 // brackets, the letters on each side, and the last token; false when token
 // aIndex begins no such word.
+// The cheap first test of JoinedKeyLetter: token aIndex is an opening
+// bracket, or a word with one glued to it.
+inline bool MayBeginKeyLetterWord(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
+                                  const std::u16string& aTarget) {
+  const auto at = static_cast<size_t>(aIndex);
+  auto opening = [&](size_t k) {
+    if (k >= aWords.size() || aWords[k].FLen != 1 || aWords[k].FClass != TVkLWord::wcPunctuation) return false;
+    const char16_t c = aTarget[static_cast<size_t>(aWords[k].FPos)];
+    return c == u'(' || c == u'[';
+  };
+  return opening(at) || (aWords[at].FClass == TVkLWord::wcWord && opening(at + 1));
+}
+
 struct TKeyLetterWord {
   std::u16string Joined, Left, Right;
   int32_t End = 0;
@@ -134,7 +147,19 @@ Vesku::Lang::TTurkishReadings ReadingsOfStem(std::u16string_view aText) {
 // case, so that a word copied with another capital (Commit for commit, HTTP
 // for http) is still a copy. Measured on the corpus, this removes only
 // names, acronyms and code words more than the exact comparison.
-char16_t SourceFold(char16_t c) { return Platform::ToLower(c); }
+char16_t SourceFold(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+  return Platform::ToLower(c);
+}
+
+// A letter or digit, ASCII without a table look-up.
+inline bool IsWordUnit(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+  return Platform::IsLetterOrDigit(c);
+}
+
+// The bit of a word length in a set of lengths (63 and more share one).
+inline uint64_t LengthBit(size_t aLength) { return uint64_t{1} << (aLength < 63 ? aLength : 63); }
 
 }  // namespace
 
@@ -239,12 +264,14 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
   TVkLWordList::TOptions tokenOptions{TVkLWordList::opCleanAllRTFEscapedChars};
   if (FTurkishRules) {
     tokenOptions.Include(TVkLWordList::opTurkishRules);
-    CollectSourceWords(aSource);
+    // The source's words are collected when a word first asks for them.
+    FSourceToCollect = aSource;
+    FSourceCollected = false;
   }
   // With the Turkish rules a word with a "_" between letters is a label's
   // accelerator only where the source has a "_" too (_Save, Ka_ydet);
   // elsewhere it is an identifier (pg_dump, user_name).
-  const bool sourceMarkers = FTurkishRules && aSource.find(u'_') != std::u16string::npos;
+  auto sourceMarkers = [&aSource] { return aSource.find(u'_') != std::u16string::npos; };
   const TVkLWordList list(aTarget, tokenOptions, FSpecialWords.get());
   const auto& words = list.Words();
   const int32_t last = static_cast<int32_t>(words.size()) - 1;
@@ -273,7 +300,8 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
     // A word with a key letter in brackets (Turkish rules): düz[e]nle is
     // checked as düzenle, (T)amam as Tamam; reported as written. The letter
     // may also stand apart from the word: [n]hayır.
-    if (TKeyLetterWord keyed; FTurkishRules && JoinedKeyLetter(words, i, aTarget, keyed)) {
+    if (TKeyLetterWord keyed; FTurkishRules && MayBeginKeyLetterWord(words, i, aTarget) &&
+                              JoinedKeyLetter(words, i, aTarget, keyed)) {
       ++aTotalWords;
       auto accepted = [this](const std::u16string& aText) {
         if (aText.empty() || InSource(aText) || Accepts(aText)) return true;
@@ -307,7 +335,7 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
     const bool accelerated = FTurkishRules && (w.FFlags & TVkLWord::cfAccelerator);
     if (accelerated) {
       const int32_t marker = Vesku::Lang::AcceleratorIndex(s);
-      if (marker > 0 && s[static_cast<size_t>(marker)] == u'_' && !sourceMarkers) continue;
+      if (marker > 0 && s[static_cast<size_t>(marker)] == u'_' && !sourceMarkers()) continue;
       if (marker >= 0) s.erase(static_cast<size_t>(marker), 1);
     }
     ++aTotalWords;
@@ -351,11 +379,23 @@ bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, in
 
   // Turkish rules: code, and words copied from the source, are not the
   // translator's spelling (a stem's suffix is still checked by the caller).
-  if (FTurkishRules &&
-      ((w.FExtraFlags & TVkLWord::efCode) || InSource(s) ||
-       ((w.FFlags & TVkLWord::cfAccelerator) && InSource(w.GetText(aTarget))) ||
-       IsBracketedSuffix(aWords, aIndex, aTarget)))
-    return true;
+  // A word whose acceptance the dictionary gave before needs neither: the
+  // source's words are looked at only for the others, never after the
+  // dictionary was asked about the word.
+  if (FTurkishRules) {
+    if (w.FExtraFlags & TVkLWord::efCode) return true;
+    // Accepted before, as written or in lower case: what the case step below
+    // would answer.
+    const std::optional<bool> written = FAnswers.Find(s);
+    if (written && *written) return true;
+    if (s != lower) {
+      const std::optional<bool> lowered = FAnswers.Find(lower);
+      if (lowered && *lowered) return true;
+    }
+    if (InSource(s) || ((w.FFlags & TVkLWord::cfAccelerator) && InSource(w.GetText(aTarget))) ||
+        IsBracketedSuffix(aWords, aIndex, aTarget))
+      return true;
+  }
 
   // Case: as written, then in lower case (an all-lower-case word costs one look-up).
   bool ok = false;
@@ -457,38 +497,44 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
 void TSpellerSpanish::CollectSourceWords(std::u16string_view aSource) {
   FSourceWordText.clear();
   FSourceWords.clear();
+  FSourceWordLengths = 0;
   const size_t n = aSource.size();
+  // Never longer than the source: the views below stay valid.
+  FSourceWordText.reserve(n);
+  auto escape = [&](size_t k) {
+    return aSource[k] == u'\\' && k + 1 < n && (aSource[k + 1] == u'n' || aSource[k + 1] == u'r' || aSource[k + 1] == u't');
+  };
   size_t i = 0;
   while (i < n) {
-    auto escape = [&](size_t k) {
-      return aSource[k] == u'\\' && k + 1 < n && (aSource[k + 1] == u'n' || aSource[k + 1] == u'r' || aSource[k + 1] == u't');
-    };
-    while (i < n && !(Platform::IsLetterOrDigit(aSource[i]))) i += escape(i) ? 2 : 1;
+    while (i < n && !IsWordUnit(aSource[i])) i += escape(i) ? 2 : 1;
     if (i >= n) break;
     const size_t start = FSourceWordText.size();
     while (i < n) {
       const char16_t c = aSource[i];
-      if (escape(i)) break;
-      if (Platform::IsLetterOrDigit(c) || c == u'_') {
+      if (IsWordUnit(c) || c == u'_') {
         FSourceWordText.push_back(SourceFold(c));
       } else if (!(c == u'&' && i + 1 < n && Platform::IsLetter(aSource[i + 1]))) {
-        break;
+        break;  // a backslash of an escape too
       }
       ++i;
     }
     size_t end = FSourceWordText.size();
     while (end > start && FSourceWordText[end - 1] == u'_') --end;
     FSourceWordText.resize(end);
-    if (end > start) FSourceWordSpans.emplace_back(start, end - start);
+    if (end > start) {
+      FSourceWords.emplace_back(FSourceWordText.data() + start, end - start);
+      FSourceWordLengths |= LengthBit(end - start);
+    }
   }
-  for (const auto& [start, length] : FSourceWordSpans)
-    FSourceWords.emplace_back(FSourceWordText.data() + start, length);
-  FSourceWordSpans.clear();
   std::sort(FSourceWords.begin(), FSourceWords.end());
 }
 
-bool TSpellerSpanish::InSource(std::u16string_view aWord) const {
-  if (FSourceWords.empty() || aWord.empty()) return false;
+bool TSpellerSpanish::InSource(std::u16string_view aWord) {
+  if (!FSourceCollected) {
+    CollectSourceWords(FSourceToCollect);
+    FSourceCollected = true;
+  }
+  if (aWord.empty() || !(FSourceWordLengths & LengthBit(aWord.size()))) return false;
   FSourceWordKey.assign(aWord);
   for (char16_t& c : FSourceWordKey) c = SourceFold(c);
   return std::binary_search(FSourceWords.begin(), FSourceWords.end(), std::u16string_view(FSourceWordKey));

@@ -109,14 +109,17 @@ class TSpellerSpanish : public INVSpeller {
   std::u16string FTargetText;
   // With the Turkish rules: the words of the source of the segment being
   // checked (see CollectSourceWords), sorted, viewing FSourceWordText; made
-  // once per segment in storage reused from segment to segment.
+  // at most once per segment, when a word first asks, in storage reused from
+  // segment to segment.
+  std::u16string_view FSourceToCollect;
+  bool FSourceCollected = false;
   std::u16string FSourceWordText;
   std::vector<std::u16string_view> FSourceWords;
-  std::vector<std::pair<size_t, size_t>> FSourceWordSpans;  // offset and length in FSourceWordText
-  mutable std::u16string FSourceWordKey;                    // the word looked up, compared as the source's
+  uint64_t FSourceWordLengths = 0;         // the lengths of the source's words, one bit each
+  std::u16string FSourceWordKey;          // the word looked up, compared as the source's
   void CollectSourceWords(std::u16string_view aSource);
   // Whether aWord is one of the source's words.
-  bool InSource(std::u16string_view aWord) const;
+  bool InSource(std::u16string_view aWord);
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
   bool FTurkishRules = true;
