@@ -142,7 +142,8 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
 // most two opening brackets or quotes: text between backticks, a list of
 // option letters, an option, an identifier (UTurkish.h). A word in capitals
 // that is a METAVAR is code after an option or another METAVAR on the same
-// line (komut [SEÇENEK]... KAYNAK HEDEF), in brackets, or before "...",
+// line (komut [SEÇENEK]... KAYNAK HEDEF), in brackets, before "...", or in
+// the first column of a help listing (a line's start, then two spaces),
 // and then anywhere else in the segment (the first eight such words). A
 // unit letter written right after a placeholder (%sB) is code too, and so is
 // the key letter in brackets inside or beside a word (düz[e]nle, Çı(k)),
@@ -212,7 +213,21 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
         const char16_t* last = first + w.FLen;
         const bool bracketed = first > runFirst && (first[-1] == u'[' || first[-1] == u'<' || first[-1] == u'{');
         const bool repeated = last + 2 < textEnd && last[0] == u'.' && last[1] == u'.' && last[2] == u'.';
-        if ((afterCode || bracketed || repeated) &&
+        // The first column of a help listing: at the start of a line, and
+        // two spaces or a tab before its description.
+        auto lineStart = [&] {
+          if (i == 0) return true;
+          const TVkLWord& space = aWords[i - 1];
+          return space.FClass == TVkLWord::wcWhiteSpace &&
+                 (i == 1 || (space.FFlags & (TVkLWord::wfNewLine | TVkLWord::wfOther)));
+        };
+        auto column = [&] {
+          if (j >= count || aWords[j].FClass != TVkLWord::wcWhiteSpace || aWords[j].FLen < 2) return false;
+          const char16_t* space = aSegment + aWords[j].FPos;
+          return (aWords[j].FFlags & TVkLWord::wfTab) || (space[0] == u' ' && space[1] == u' ') ||
+                 (space[0] == u'\\' && space[1] == u't');
+        };
+        if ((afterCode || bracketed || repeated || (j == i + 1 && lineStart() && column())) &&
             IsMetavar(std::u16string_view(first, static_cast<size_t>(w.FLen)))) {
           from = first;
           to = last;

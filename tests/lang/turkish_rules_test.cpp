@@ -352,6 +352,7 @@ TEST(TurkishTokenizer, CodeInRunningTextIsMarked) {
       {u"(e/H ya da y/N)", {}},  // answers in running text without their own brackets
       {u"Kullanım: komut [-f] DOSYA...", {u"f", u"DOSYA"}},
       {u"Kullanım: %s [SEÇENEK]... KAYNAK HEDEF\\nDOSYA YOK", {u"SEÇENEK", u"KAYNAK", u"HEDEF"}},
+      {u"  GİRDİDOSYASI    girdi dosyası\\n  ÇIKTI\\tçıktı\\nUYARI  yok, DİKKAT  yok", {u"GİRDİDOSYASI", u"ÇIKTI", u"UYARI"}},
       {u"-o ÇIKTI dosyaya yaz", {u"o", u"ÇIKTI"}},                  // a METAVAR after an option
       {u"--target=BFD_ADI ile", {u"target", u"BFD_ADI"}},
       {u"`git log' yazın, (autoSetupMerge) çağrılır", {u"git", u"log", u"autoSetupMerge"}},
