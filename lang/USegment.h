@@ -125,6 +125,11 @@ struct TVkLWord {
     // With the Turkish rules: a word of letters after an apostrophe whose
     // stem is the token before the apostrophe (Ankara'da, 3'te, %s'yi).
     efSuffix = 0x0002,
+    // With the Turkish rules: a word that is part of code in running text (an
+    // option, a list of option letters, an identifier, a METAVAR, text between
+    // backticks; see MarkCode in the tokenizer). The speller does not examine
+    // it, and accepts it as the stem of an apostrophe suffix.
+    efCode = 0x0004,
   };
 
   TVkLWordList* FWordList = nullptr;  // the owning list (not owned); gives its options
@@ -423,7 +428,8 @@ class TVkLWordList {
     // angle brackets and host names without "www." become wcOther tokens (and
     // escape cleaning leaves paths alone); accelerator markers stay inside
     // their word (cfAccelerator); a word after an apostrophe is marked as the
-    // suffix of the token before it (efSuffix).
+    // suffix of the token before it (efSuffix); words of code in running
+    // text are marked as code (efCode).
     opTurkishRules = 3,
   };
 

@@ -137,6 +137,175 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
   return aWord.FLen == 1 && aChars.find(aSegment[aWord.FPos]) != std::u16string_view::npos;
 }
 
+// With the Turkish rules: marks the words of code in running text (efCode).
+// Each run of tokens between white space is tried at its start, after at
+// most two opening brackets or quotes: text between backticks, a list of
+// option letters, an option, an identifier (UTurkish.h). A word in capitals
+// that is a METAVAR is code after an option or another METAVAR on the same
+// line (komut [SEÇENEK]... KAYNAK HEDEF), in brackets, before "...", or in
+// the first column of a help listing (a line's start, then two spaces),
+// and then anywhere else in the segment (the first eight such words). A
+// unit letter written right after a placeholder (%sB) is code too, and so is
+// the key letter in brackets inside or beside a word (düz[e]nle, Çı(k)),
+// which the speller reads back into the word.
+// Every recognizer reads forward a bounded stretch, so the pass is linear.
+void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
+  const size_t count = aWords.size();
+  if (count == 0) return;
+  const char16_t* textEnd = aSegment + aWords.back().FPos + aWords.back().FLen;
+  auto isOpener = [](char16_t c) {
+    return c == u'(' || c == u'[' || c == u'{' || c == u'<' || c == u'"' || c == u'\'' || c == u'\u00AB' ||
+           c == u'\u201C' || c == u'\u2018';
+  };
+  // Whether the run before was an option or a METAVAR, on the same line.
+  bool afterCode = false;
+  bool anyCode = false;
+  size_t i = 0;
+  while (i < count) {
+    if (aWords[i].FClass == TVkLWord::wcWhiteSpace) {
+      if (aWords[i].FFlags & (TVkLWord::wfNewLine | TVkLWord::wfOther)) afterCode = false;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < count && aWords[j].FClass != TVkLWord::wcWhiteSpace) ++j;
+    // A run that is one word of letters without an inner capital or marker
+    // is no code of any kind, nor a METAVAR (most runs of running text).
+    if (j == i + 1 && aWords[i].FClass == TVkLWord::wcWord &&
+        !(aWords[i].FFlags & (TVkLWord::cfUpper | TVkLWord::cfAccelerator | TVkLWord::cfDigit)) &&
+        !(afterCode && (aWords[i].FFlags & TVkLWord::cfCapitalized))) {
+      afterCode = false;
+      i = j;
+      continue;
+    }
+    const char16_t* runFirst = aSegment + aWords[i].FPos;
+    const char16_t* runLast = aSegment + aWords[j - 1].FPos + aWords[j - 1].FLen;
+    const char16_t* from = runFirst;
+    const char16_t* to = runFirst;
+    bool option = false, metavar = false;
+    for (int k = 0; k < 3 && from < runLast; ++k) {
+      const char16_t c = *from;
+      if (c == u'`') to = MatchBackticked(from, textEnd);
+      else if (c == u'[' || c == u'(') to = MatchOptionList(from, textEnd);
+      if (to == from && c == u'-') {
+        to = MatchOption(from, runLast);
+        option = to > from;
+      }
+      if (to == from) to = MatchIdentifier(from, runLast);
+      if (to > from || !isOpener(c)) break;
+      to = ++from;
+    }
+    if (to == from) {
+      // A METAVAR: the run's one word, in capitals, after an option or
+      // another METAVAR, in brackets or before "...".
+      size_t word = count;
+      for (size_t k = i; k < j; ++k) {
+        if (aWords[k].FClass != TVkLWord::wcWord) continue;
+        if (word != count) {
+          word = count;
+          break;
+        }
+        word = k;
+      }
+      if (word != count) {
+        const TVkLWord& w = aWords[word];
+        const char16_t* first = aSegment + w.FPos;
+        const char16_t* last = first + w.FLen;
+        const bool bracketed = first > runFirst && (first[-1] == u'[' || first[-1] == u'<' || first[-1] == u'{');
+        const bool repeated = last + 2 < textEnd && last[0] == u'.' && last[1] == u'.' && last[2] == u'.';
+        // The first column of a help listing: at the start of a line, and
+        // two spaces or a tab before its description.
+        auto lineStart = [&] {
+          if (i == 0) return true;
+          const TVkLWord& space = aWords[i - 1];
+          return space.FClass == TVkLWord::wcWhiteSpace &&
+                 (i == 1 || (space.FFlags & (TVkLWord::wfNewLine | TVkLWord::wfOther)));
+        };
+        auto column = [&] {
+          if (j >= count || aWords[j].FClass != TVkLWord::wcWhiteSpace || aWords[j].FLen < 2) return false;
+          const char16_t* space = aSegment + aWords[j].FPos;
+          return (aWords[j].FFlags & TVkLWord::wfTab) || (space[0] == u' ' && space[1] == u' ') ||
+                 (space[0] == u'\\' && space[1] == u't');
+        };
+        if ((afterCode || bracketed || repeated || (j == i + 1 && lineStart() && column())) &&
+            IsMetavar(std::u16string_view(first, static_cast<size_t>(w.FLen)))) {
+          from = first;
+          to = last;
+          metavar = true;
+        }
+      }
+    }
+    afterCode = (option && to == runLast) || metavar;
+    if (to > from) {
+      // Every word inside [from, to); the code may reach beyond the run.
+      size_t k = i;
+      for (; k < count && aSegment + aWords[k].FPos < to; ++k) {
+        TVkLWord& w = aWords[k];
+        if (w.FClass == TVkLWord::wcWord && aSegment + w.FPos >= from && aSegment + w.FPos + w.FLen <= to) {
+          w.FExtraFlags |= TVkLWord::efCode;
+          anyCode = true;
+        }
+      }
+      j = std::max(j, k);
+    }
+    i = j;
+  }
+  // A METAVAR that is code somewhere in the segment (--suffix=SONEK) is code
+  // wherever it stands in it (SONEK'i ŞABLON'a ekle).
+  if (anyCode) {
+    std::u16string_view metavars[8];
+    size_t metavarCount = 0;
+    for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
+      const TVkLWord& w = aWords[k];
+      if (!(w.FExtraFlags & TVkLWord::efCode) || !(w.FFlags & TVkLWord::cfUpper)) continue;
+      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+      if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
+        metavars[metavarCount++] = text;
+    }
+    for (size_t k = 0; metavarCount > 0 && k < count; ++k) {
+      TVkLWord& w = aWords[k];
+      if (w.FClass != TVkLWord::wcWord || !(w.FFlags & TVkLWord::cfUpper) ||
+          (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix)))
+        continue;
+      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+      if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
+        w.FExtraFlags |= TVkLWord::efCode;
+    }
+  }
+  for (size_t k = 1; k < count; ++k) {
+    TVkLWord& w = aWords[k];
+    if (w.FClass != TVkLWord::wcWord || w.FLen > 2) continue;
+    const TVkLWord& before = aWords[k - 1];
+    // The key letter of an answer or a command in brackets, written inside a
+    // word or beside it: düz[e]nle, (T)amam, Çı(k), kur(I).
+    if (w.FLen == 1 && k + 1 < count && before.FClass == TVkLWord::wcPunctuation && before.FLen == 1 &&
+        aWords[k + 1].FClass == TVkLWord::wcPunctuation && aWords[k + 1].FLen == 1) {
+      const TVkLWord& close = aWords[k + 1];
+      const char16_t o = aSegment[before.FPos], c = aSegment[close.FPos];
+      if ((o == u'(' && c == u')') || (o == u'[' && c == u']')) {
+        const bool gluedBefore = k >= 2 && aWords[k - 2].FClass == TVkLWord::wcWord &&
+                                 aWords[k - 2].FPos + aWords[k - 2].FLen == before.FPos;
+        const bool gluedAfter = k + 2 < count && aWords[k + 2].FClass == TVkLWord::wcWord &&
+                                close.FPos + close.FLen == aWords[k + 2].FPos;
+        if (gluedBefore || gluedAfter) w.FExtraFlags |= TVkLWord::efCode;
+      }
+      continue;
+    }
+    // A unit or a letter written right after a placeholder (%sB, %dx%d, %dm):
+    // one letter, or two with a capital, of ASCII.
+    if (before.FClass != TVkLWord::wcTag || before.FPos + before.FLen != w.FPos) continue;
+    const char16_t lead = aSegment[before.FPos];
+    if (lead != u'%' && lead != u'{' && lead != u'$') continue;
+    const char16_t* first = aSegment + w.FPos;
+    bool ascii = true, capital = false;
+    for (const char16_t* p = first; p < first + w.FLen; ++p) {
+      ascii = ascii && (((*p | 0x20) >= u'a' && (*p | 0x20) <= u'z'));
+      capital = capital || (*p >= u'A' && *p <= u'Z');
+    }
+    if (ascii && (w.FLen == 1 || capital)) w.FExtraFlags |= TVkLWord::efCode;
+  }
+}
+
 // Working storage of a tokenizer, kept between segments so that tokenizing
 // an ordinary segment allocates nothing but its tokens. One set is kept for
 // the process and lent to one list at a time (a second, concurrent user gets
@@ -1102,6 +1271,9 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
           !(suffix.FFlags & TVkLWord::cfAccelerator))
         suffix.FExtraFlags |= TVkLWord::efSuffix;
     }
+
+    // 8. Words of code in running text.
+    MarkCode(FWords, segment);
   }
 }
 

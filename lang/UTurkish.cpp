@@ -1,6 +1,6 @@
 // Turkish case mapping, pronunciation of stems, the apostrophe-suffix grammar
-// and the recognizers of placeholders, paths, bracketed addresses, host names
-// and accelerator markers.
+// and the recognizers of placeholders, paths, bracketed addresses, host names,
+// accelerator markers and code in running text.
 #include "lang/UTurkish.h"
 
 #include <algorithm>
@@ -702,6 +702,192 @@ const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast) {
     if (same) return end;
   }
   return aFirst;
+}
+
+// ---------------------------------------------------------------------------
+// Code in running text
+
+namespace {
+
+bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool IsAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool IsOptionChar(char16_t c) { return IsAsciiAlnum(c) || c == u'-' || c == u'_'; }
+
+// File name extensions that make a name of two parts a file name (config.h);
+// a Turkish word after a missing space (bitti.sonra) is none of them.
+bool IsKnownExtension(std::u16string_view aPart) {
+  static constexpr std::u16string_view kExtensions[] = {
+      u"a",    u"am",   u"bat",  u"bin",  u"bz2", u"c",    u"cc",   u"cfg",  u"conf", u"cpp",  u"css", u"csv",
+      u"d",    u"deb",  u"desktop", u"dll", u"doc", u"el",  u"exe",  u"gif",  u"go",   u"gz",   u"h",   u"hpp",
+      u"htm",  u"html", u"in",   u"ini",  u"iso", u"jar",  u"java", u"jpeg", u"jpg",  u"js",   u"json", u"la",
+      u"lock", u"log",  u"md",   u"mo",   u"o",   u"odt",  u"ogg",  u"pc",   u"pdf",  u"php",  u"pl",  u"png",
+      u"po",   u"pot",  u"ps",   u"py",   u"rb",  u"rc",   u"rpm",  u"rs",   u"s",    u"sh",   u"so",  u"sql",
+      u"svg",  u"tar",  u"tex",  u"tgz",  u"toml", u"ts",  u"txt",  u"wav",  u"xml",  u"xz",   u"yaml", u"yml",
+      u"zip"};
+  for (std::u16string_view e : kExtensions)
+    if (e == aPart) return true;
+  return false;
+}
+
+}  // namespace
+
+const char16_t* MatchOption(const char16_t* aPos, const char16_t* aLast) {
+  const char16_t* p = aPos;
+  if (p >= aLast || *p != u'-') return aPos;
+  ++p;
+  const bool longOption = p < aLast && *p == u'-';
+  if (longOption) ++p;
+  if (p >= aLast || !(longOption ? IsAsciiLetter(*p) : IsAsciiAlnum(*p))) return aPos;
+  while (p < aLast && IsOptionChar(*p)) {
+    if (p - aPos > kMaxCode) return aPos;
+    ++p;
+  }
+  // A quoted value: -d'\:', -n'rn' (without its closing quote it is a
+  // suffix: --force'u).
+  if (p < aLast && (*p == u'\'' || *p == u'"')) {
+    const char16_t quote = *p;
+    const char16_t* q = p + 1;
+    while (q < aLast && *q != quote && *q != 0 && !Platform::IsWhiteSpace(*q) && q - aPos <= kMaxCode) ++q;
+    return q < aLast && *q == quote && q > p + 1 ? q + 1 : p;
+  }
+  // A value: --opt=VALUE, --color[=WHEN], -i[SUFFIX].
+  const bool bracket = p < aLast && p[0] == u'[';
+  if (p < aLast && (*p == u'=' || bracket)) {
+    const char16_t* q = p + (bracket && p + 1 < aLast && p[1] == u'=' ? 2 : 1);
+    if (!bracket && q < aLast && (*q == u'\'' || *q == u'"')) {
+      // A quoted value: --format='%h %s', up to its closing quote.
+      const char16_t quote = *q++;
+      while (q < aLast && *q != quote && *q != 0 && *q != u'\n' && q - aPos <= kMaxCode) ++q;
+      return q < aLast && *q == quote ? q + 1 : p;
+    }
+    // An apostrophe ends the value: its suffix follows (--block-size=1'e).
+    while (q < aLast && *q != 0 && !Platform::IsWhiteSpace(*q) && !In(*q, u"])|'\u2019")) {
+      if (q - aPos > kMaxCode) return aPos;
+      ++q;
+    }
+    if (bracket) {
+      if (q < aLast && *q == u']') p = q + 1;
+    } else {
+      // Sentence punctuation after the value is not part of it.
+      while (q > p + 1 && In(q[-1], u".,;:!?)")) --q;
+      p = q;
+    }
+  }
+  return p;
+}
+
+const char16_t* MatchOptionList(const char16_t* aPos, const char16_t* aLast) {
+  if (aPos >= aLast || (*aPos != u'[' && *aPos != u'(')) return aPos;
+  const char16_t close = *aPos == u'[' ? u']' : u')';
+  const char16_t* p = aPos + 1;
+  bool several = false;
+  for (;;) {
+    if (p - aPos > kMaxCode) return aPos;
+    const char16_t* end = MatchOption(p, aLast);
+    // One item alone must be an option: "(a)" and "(ve)" are text.
+    if (end > p) several = true;
+    if (end == p) {
+      while (end < aLast && IsAsciiAlnum(*end) && end - p < 3) ++end;
+      if (end == p || end - p > 2) return aPos;
+    }
+    p = end;
+    const char16_t* q = p;
+    while (q < aLast && *q == u' ') ++q;
+    if (q < aLast && *q == close) return several ? q + 1 : aPos;
+    if (q >= aLast || !In(*q, u",/|")) return aPos;
+    several = true;
+    const bool bar = *q == u'|';
+    if (!bar && q != p) return aPos;  // spaces only around "|"
+    ++q;
+    while (bar && q < aLast && *q == u' ') ++q;
+    p = q;
+  }
+}
+
+const char16_t* MatchIdentifier(const char16_t* aPos, const char16_t* aLast) {
+  const char16_t* p = aPos;
+  if (p >= aLast || !(IsAsciiLetter(*p) || *p == u'_' || (*p > 0x7F && Platform::IsLetter(*p)))) return aPos;
+  int32_t underscores = 0, parts = 0;
+  bool ascii = true, digit = false, camel = false, lower = false, scoped = false;
+  std::u16string_view lastPart;
+  for (;;) {
+    const char16_t* part = p;
+    while (p < aLast && (IsAsciiAlnum(*p) || *p == u'_' || (*p > 0x7F && Platform::IsLetterOrDigit(*p)))) {
+      if (p - aPos > kMaxCode) return aPos;
+      const char16_t c = *p;
+      if (c > 0x7F) ascii = false;
+      if (IsAsciiDigit(c)) digit = true;
+      if (c == u'_') {
+        ++underscores;
+      } else if (c < 0x80 ? IsAsciiLower(c) : Platform::IsLower(c)) {
+        lower = true;
+      } else if (c < 0x80 ? IsAsciiUpper(c) : Platform::IsUpper(c)) {
+        if (p > part && IsAsciiLower(p[-1]) && IsAsciiUpper(c)) camel = true;
+      }
+      ++p;
+    }
+    if (p == part) return aPos;
+    ++parts;
+    lastPart = std::u16string_view(part, static_cast<size_t>(p - part));
+    // A separator followed by the next part: "." or "::" or "->".
+    if (p + 1 < aLast && *p == u'.' && (IsAsciiLetter(p[1]) || p[1] == u'_')) {
+      ++p;
+    } else if (p + 2 < aLast && ((p[0] == u':' && p[1] == u':') || (p[0] == u'-' && p[1] == u'>')) &&
+               IsIdentStart(p[2])) {
+      p += 2;
+      scoped = true;
+    } else {
+      break;
+    }
+  }
+  // A call: name() or a manual page: name(3).
+  bool call = false;
+  if (p < aLast && *p == u'(' && ascii) {
+    const char16_t* q = p + 1;
+    while (q < aLast && IsAsciiDigit(*q) && q - p < 3) ++q;
+    if (q < aLast && *q == u')') {
+      p = q + 1;
+      call = true;
+    }
+  }
+  bool code = call;
+  if (underscores >= 2) code = true;
+  if (underscores == 1 && (!lower || digit)) code = true;
+  if (ascii && scoped) code = true;
+  if (ascii && camel) code = true;
+  if (ascii && parts >= 3) code = true;
+  // Two parts: a file name (config.h, README.md); two plain words
+  // (bitti.sonra, user.email) may be a missing space, left to the source
+  // words and the dictionary.
+  if (parts == 2 && IsKnownExtension(lastPart) && (ascii || IsMetavar(std::u16string_view(aPos, lastPart.data() - 1 - aPos))))
+    code = true;  // also DOSYAADI.po
+  return code ? p : aPos;
+}
+
+const char16_t* MatchBackticked(const char16_t* aPos, const char16_t* aLast) {
+  if (aPos >= aLast || *aPos != u'`') return aPos;
+  const char16_t* p = aPos + 1;
+  while (p < aLast && *p != 0 && *p != u'`' && *p != u'\'' && *p != u'\n' && *p != u'\r') {
+    if (p - aPos > kMaxCode) return aPos;
+    ++p;
+  }
+  if (p >= aLast || p == aPos + 1 || (*p != u'`' && *p != u'\'')) return aPos;
+  return p + 1;
+}
+
+bool IsMetavar(std::u16string_view aWord) {
+  if (aWord.size() < 2 || aWord.size() > static_cast<size_t>(kMaxCode)) return false;
+  int32_t letters = 0;
+  for (size_t i = 0; i < aWord.size(); ++i) {
+    const char16_t c = aWord[i];
+    if (Platform::IsLetter(c)) {
+      if (Platform::IsLower(c)) return false;
+      ++letters;
+    } else if (!(IsAsciiDigit(c) || ((c == u'_' || c == u'-') && i > 0 && i + 1 < aWord.size()))) {
+      return false;
+    }
+  }
+  return letters >= 2;
 }
 
 // ---------------------------------------------------------------------------

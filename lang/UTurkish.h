@@ -10,7 +10,8 @@
 //    it, with vowel harmony and consonant assimilation;
 //  - recognizers of placeholders (printf, Python, ICU/Java/.NET, Qt, shell and
 //    template variables), file paths, mail addresses in angle brackets, host
-//    names without "www.", and accelerator markers inside words.
+//    names without "www.", accelerator markers inside words, and code in
+//    running text (options, option lists, identifiers, METAVARs, backticks).
 //
 // Every recognizer reads forward from its start only, never more than a small
 // fixed number of code units (or up to the next white space for paths), so
@@ -118,6 +119,35 @@ const char16_t* MatchBracketedEmail(const char16_t* aPos);
 // domain (ornek.com.tr, example.org). Hosts longer than 253 code units are not
 // recognized.
 const char16_t* MatchHostName(const char16_t* aFirst, const char16_t* aLast);
+
+// Code in running text. Each reads forward from aPos, never past aLast nor
+// more than kMaxCode code units, and returns the end of what it recognized,
+// or aPos.
+inline constexpr int32_t kMaxCode = 96;
+// A command-line option with its value: -x, -rf, --long-option,
+// --opt=VALUE, --color[=WHEN], -i[SUFFIX], -n'rn'. One dash must be followed by an
+// ASCII letter or digit, two dashes by a letter; a value after "=" runs to
+// white space or the end.
+const char16_t* MatchOption(const char16_t* aPos, const char16_t* aLast);
+// A list of option letters or options in brackets: [-f], [y,n,q,a,d],
+// (y/n), [Y/n], [-f|--force], [--quiet | -q]. Every item is an option or one
+// or two ASCII letters or digits.
+const char16_t* MatchOptionList(const char16_t* aPos, const char16_t* aLast);
+// An identifier of a programming language or a file name: snake_case,
+// KULLANICI_ADI, camelCase, dotted.names (os.path.join, user.email), file
+// names with an extension (config.h, README.md), name() and name(3),
+// std::string, ASCII only apart from the letters of an identifier with "_".
+// A word with a single "_" counts only when it is written in capitals or
+// holds a digit; otherwise it may be a label with an accelerator marker (see
+// AcceleratorIndex), which the speller tells by the source.
+const char16_t* MatchIdentifier(const char16_t* aPos, const char16_t* aLast);
+// Text between backticks (`git log`), or from a backtick to an apostrophe
+// (`HEAD'), on one line.
+const char16_t* MatchBackticked(const char16_t* aPos, const char16_t* aLast);
+// A METAVAR: a word in capitals standing for an argument (FILE, NAME,
+// DOSYA_ADI, COMMIT-ISH), with at least two letters. Said of a whole word;
+// the tokenizer takes it as code only beside an option or in brackets.
+bool IsMetavar(std::u16string_view aWord);
 
 // An accelerator marker: "&" or "_" between two letters or leading a word,
 // in a word of letters with no other marker (Kay&det, &Dosya, _Dosya). The

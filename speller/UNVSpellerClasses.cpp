@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lang/UTurkish.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 #include "platform/Unicode.h"
@@ -263,17 +264,48 @@ void TSegmentDataList::clear() {
 
 TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)) {}
 
+namespace {
+bool GTurkishKeys = false;
+}
+
+void TUnknownWord::SetTurkishCase(bool aValue) { GTurkishKeys = aValue; }
+bool TUnknownWord::TurkishCase() { return GTurkishKeys; }
+
+namespace {
+
+// With the Turkish case: a stem without lower-case letters before an
+// apostrophe keeps the whole word as written (API'sini, KALIP'e): its lower
+// case would be a form nobody wrote (apı'sini, kalıp'e).
+bool KeptAsWritten(std::u16string_view aWord) {
+  if (!GTurkishKeys) return false;
+  const size_t apostrophe = aWord.find_first_of(u"'\u2019");
+  if (apostrophe == std::u16string_view::npos || apostrophe == 0) return false;
+  return std::none_of(aWord.begin(), aWord.begin() + static_cast<std::ptrdiff_t>(apostrophe),
+                      [](char16_t c) { return Platform::IsLower(c); });
+}
+
+}  // namespace
+
 std::u16string TUnknownWord::KeyOf(std::u16string aWord) {
   auto firstLower = std::find_if(aWord.begin(), aWord.end(), [](char16_t c) { return Platform::IsLower(c); });
-  if (firstLower == aWord.end()) return aWord;
-  for (char16_t& c : aWord) c = Platform::ToLower(c);
+  if (firstLower == aWord.end() || KeptAsWritten(aWord)) return aWord;
+  if (GTurkishKeys) {
+    for (char16_t& c : aWord) c = Vesku::Lang::TurkishLower(c);
+  } else {
+    for (char16_t& c : aWord) c = Platform::ToLower(c);
+  }
   return aWord;
 }
 
 void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
   aKey.assign(aWord);
   if (std::find_if(aKey.begin(), aKey.end(), [](char16_t c) { return Platform::IsLower(c); }) == aKey.end()) return;
-  for (char16_t& c : aKey) c = Platform::ToLower(c);
+  if (KeptAsWritten(aKey)) return;
+  if (GTurkishKeys) {
+    for (char16_t& c : aKey) c = Vesku::Lang::TurkishLower(c);
+  } else {
+    for (char16_t& c : aKey) c = Platform::ToLower(c);
+  }
 }
 
 void TUnknownWord::SetText(const std::u16string& aValue) {

@@ -171,7 +171,13 @@ class TUnknownWord {
   // (general category Ll) is keyed by its locale-independent lower-case form
   // (same length; "I" becomes "i", never the dotless i), any other word by
   // itself, returned without building a new string.
+  // With the Turkish case (SetTurkishCase, set by the speller under the
+  // Turkish rules) the lower-case form is the Turkish one: "Iyi" is keyed
+  // "ıyi", never the correct word "iyi"; a word whose stem before an
+  // apostrophe has no lower-case letter is keyed as written ("KALIP'e").
   static std::u16string KeyOf(std::u16string aWord);
+  static void SetTurkishCase(bool aValue);
+  static bool TurkishCase();
   // The same key written into aKey, whose storage is reused: no allocation
   // once aKey has grown to the longest word.
   static void KeyOf(std::u16string_view aWord, std::u16string& aKey);

@@ -1,5 +1,7 @@
 #include "speller/USpellerSpanish.h"
 
+#include <algorithm>
+
 #include "lang/USegment.h"
 #include "lang/UTurkish.h"
 #include "platform/CodePage.h"
@@ -43,6 +45,84 @@ bool IsSentenceStart(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, c
     if (std::u16string_view(u".!?:\u2026").find(c) != std::u16string_view::npos) return true;
     if (std::u16string_view(u"([\"'\u00AB\u201C\u2018").find(c) == std::u16string_view::npos) return false;
   }
+  return true;
+}
+
+// Whether token aIndex is an optional suffix in brackets written right after
+// a word, dosya(lar), kullanıcı(lar)ın: a valid chain for that word.
+bool IsBracketedSuffix(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, const std::u16string& aTarget) {
+  const auto at = static_cast<size_t>(aIndex);
+  if (at < 2 || at + 1 >= aWords.size()) return false;
+  const TVkLWord& open = aWords[at - 1];
+  const TVkLWord& stem = aWords[at - 2];
+  const TVkLWord& close = aWords[at + 1];
+  auto single = [&aTarget](const TVkLWord& t, char16_t c) {
+    return t.FClass == TVkLWord::wcPunctuation && t.FLen == 1 && aTarget[static_cast<size_t>(t.FPos)] == c;
+  };
+  if (stem.FClass != TVkLWord::wcWord || !single(open, u'(') || !single(close, u')') ||
+      stem.FPos + stem.FLen != open.FPos || !(stem.FFlags & TVkLWord::cfLower))
+    return false;
+  const TVkLWord& w = aWords[at];
+  return Vesku::Lang::IsTurkishSuffixChain(w.GetText(aTarget), Vesku::Lang::ReadingsOfWord(stem.GetText(aTarget)));
+}
+
+// With the Turkish rules: a key letter in brackets (the tokenizer marks the
+// letter as code) with letters glued to it on both sides, düz[e]nle, after
+// it, (T)amam, or before it, Çı(k), beginning at token aIndex. Gives the word without the
+// brackets, the letters on each side, and the last token; false when token
+// aIndex begins no such word.
+// The cheap first test of JoinedKeyLetter: token aIndex is an opening
+// bracket, or a word with one glued to it.
+inline bool MayBeginKeyLetterWord(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex,
+                                  const std::u16string& aTarget) {
+  const auto at = static_cast<size_t>(aIndex);
+  auto opening = [&](size_t k) {
+    if (k >= aWords.size() || aWords[k].FLen != 1 || aWords[k].FClass != TVkLWord::wcPunctuation) return false;
+    const char16_t c = aTarget[static_cast<size_t>(aWords[k].FPos)];
+    return c == u'(' || c == u'[';
+  };
+  return opening(at) || (aWords[at].FClass == TVkLWord::wcWord && opening(at + 1));
+}
+
+struct TKeyLetterWord {
+  std::u16string Joined, Left, Right;
+  int32_t End = 0;
+};
+
+bool JoinedKeyLetter(const Vesku::Lang::TVkLWordArray& aWords, int32_t aIndex, const std::u16string& aTarget,
+                     TKeyLetterWord& aWord) {
+  const auto count = aWords.size();
+  const auto at = static_cast<size_t>(aIndex);
+  auto plainWord = [&](size_t k) {
+    return k < count && aWords[k].FClass == TVkLWord::wcWord && !(aWords[k].FExtraFlags & TVkLWord::efCode) &&
+           aWords[k].IsNormal();
+  };
+  auto glued = [&](size_t k) { return k + 1 < count && aWords[k].FPos + aWords[k].FLen == aWords[k + 1].FPos; };
+  auto unit = [&](size_t k) { return aTarget[static_cast<size_t>(aWords[k].FPos)]; };
+  auto keyAt = [&](size_t k) {  // an opening bracket at k, the key letter, the closing bracket
+    return k + 2 < count && aWords[k].FClass == TVkLWord::wcPunctuation && aWords[k].FLen == 1 &&
+           (unit(k) == u'(' || unit(k) == u'[') && (aWords[k + 1].FExtraFlags & TVkLWord::efCode) &&
+           aWords[k + 1].FLen == 1 && aWords[k + 2].FClass == TVkLWord::wcPunctuation && aWords[k + 2].FLen == 1 &&
+           unit(k + 2) == (unit(k) == u'(' ? u')' : u']') && glued(k) && glued(k + 1);
+  };
+  size_t k = at;
+  aWord = {};
+  if (plainWord(k) && glued(k) && keyAt(k + 1)) {
+    aWord.Left = aWords[k].GetText(aTarget);
+    ++k;
+  } else if (!keyAt(k)) {
+    return false;
+  }
+  const char16_t key = aTarget[static_cast<size_t>(aWords[k + 1].FPos)];
+  k += 2;
+  if (glued(k) && plainWord(k + 1)) {
+    ++k;
+    aWord.Right = aWords[k].GetText(aTarget);
+  } else if (aWord.Left.empty()) {
+    return false;  // (k) alone: only the letter, which is code
+  }
+  aWord.Joined = aWord.Left + key + aWord.Right;
+  aWord.End = static_cast<int32_t>(k);
   return true;
 }
 
@@ -117,6 +197,24 @@ Vesku::Lang::TTurkishReadings ReadingsOfNonWord(const Vesku::Lang::TVkLWordArray
   }
 }
 
+// How a source word and a target word are compared: in the simple lower
+// case, so that a word copied with another capital (Commit for commit, HTTP
+// for http) is still a copy. Measured on the corpus, this removes only
+// names, acronyms and code words more than the exact comparison.
+char16_t SourceFold(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+  return Platform::ToLower(c);
+}
+
+// A letter or digit, ASCII without a table look-up.
+inline bool IsWordUnit(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+  return Platform::IsLetterOrDigit(c);
+}
+
+// The bit of a word length in a set of lengths (63 and more share one).
+inline uint64_t LengthBit(size_t aLength) { return uint64_t{1} << (aLength < 63 ? aLength : 63); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -177,6 +275,7 @@ TSpellerSpanish::TSpellerSpanish(TVkAddendumFilesList* aAddendumFilesList)
       FAddendumFiles(aAddendumFilesList),
       FTurkishRules(TurkishRulesEnabled()) {
   HoldHunspellLibrary();
+  TUnknownWord::SetTurkishCase(FTurkishRules);
 }
 
 TSpellerSpanish::~TSpellerSpanish() = default;
@@ -217,7 +316,16 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
   if (aOptions.Contains(CNVsoExcludeSegmentsWithSimilarSource) && IsSimilarText(aSource, aTarget)) return 0;
 
   TVkLWordList::TOptions tokenOptions{TVkLWordList::opCleanAllRTFEscapedChars};
-  if (FTurkishRules) tokenOptions.Include(TVkLWordList::opTurkishRules);
+  if (FTurkishRules) {
+    tokenOptions.Include(TVkLWordList::opTurkishRules);
+    // The source's words are collected when a word first asks for them.
+    FSourceToCollect = aSource;
+    FSourceCollected = false;
+  }
+  // With the Turkish rules a word with a "_" between letters is a label's
+  // accelerator only where the source has a "_" too (_Save, Ka_ydet);
+  // elsewhere it is an identifier (pg_dump, user_name).
+  auto sourceMarkers = [&aSource] { return aSource.find(u'_') != std::u16string::npos; };
   const TVkLWordList list(aTarget, tokenOptions, FSpecialWords.get());
   const auto& words = list.Words();
   const int32_t last = static_cast<int32_t>(words.size()) - 1;
@@ -226,7 +334,9 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
 
     // Apostrophe suffixes (Turkish rules): stem, apostrophe and suffix are one
     // word, reported whole.
-    if (FTurkishRules && i + 2 <= last && (words[i + 2].FExtraFlags & TVkLWord::efSuffix)) {
+    // A "suffix" inside code (-n'rn') is code.
+    if (FTurkishRules && i + 2 <= last && (words[i + 2].FExtraFlags & TVkLWord::efSuffix) &&
+        !(words[i + 2].FExtraFlags & TVkLWord::efCode)) {
       bool examined = false;
       const bool accepted = AcceptedSuffixed(words, i, aTarget, aSource, aOptions, examined);
       if (examined) {
@@ -241,6 +351,26 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
       continue;
     }
 
+    // A word with a key letter in brackets (Turkish rules): düz[e]nle is
+    // checked as düzenle, (T)amam as Tamam; reported as written. The letter
+    // may also stand apart from the word: [n]hayır.
+    if (TKeyLetterWord keyed; FTurkishRules && MayBeginKeyLetterWord(words, i, aTarget) &&
+                              JoinedKeyLetter(words, i, aTarget, keyed)) {
+      ++aTotalWords;
+      auto accepted = [this](const std::u16string& aText) {
+        if (aText.empty() || InSource(aText) || Accepts(aText)) return true;
+        const std::u16string lower = Vesku::Lang::TurkishLowerCase(aText);
+        return lower != aText && Accepts(lower);
+      };
+      if (!accepted(keyed.Joined) && !(accepted(keyed.Left) && accepted(keyed.Right))) {
+        const TVkLWord& e = words[static_cast<size_t>(keyed.End)];
+        if (aProc) aProc(aTarget.substr(static_cast<size_t>(w.FPos), static_cast<size_t>(e.FPos + e.FLen - w.FPos)));
+        ++result;
+      }
+      i = keyed.End;
+      continue;
+    }
+
     // Selection.
     bool examined;
     if (w.IsAbbreviation()) {
@@ -251,15 +381,18 @@ int32_t TSpellerSpanish::Check(const std::u16string& aSource, const std::u16stri
       examined = w.IsNormalWithNumbers();
     }
     if (!examined) continue;
-    ++aTotalWords;
+    // Code in running text (Turkish rules) is no word.
+    if (FTurkishRules && (w.FExtraFlags & TVkLWord::efCode)) continue;
 
     std::u16string s = w.GetText(aTarget);
     // An accelerator marker (Turkish rules) is checked without, reported with.
     const bool accelerated = FTurkishRules && (w.FFlags & TVkLWord::cfAccelerator);
     if (accelerated) {
       const int32_t marker = Vesku::Lang::AcceleratorIndex(s);
+      if (marker > 0 && s[static_cast<size_t>(marker)] == u'_' && !sourceMarkers()) continue;
       if (marker >= 0) s.erase(static_cast<size_t>(marker), 1);
     }
+    ++aTotalWords;
     std::u16string lower = FTurkishRules ? Vesku::Lang::TurkishLowerCase(s) : Platform::LowerCase(s);
 
     bool ok = AcceptedAlone(words, i, s, lower, aTarget, aSource, aOptions);
@@ -297,6 +430,26 @@ bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, in
   const TVkLWord& w = aWords[static_cast<size_t>(aIndex)];
   std::u16string& s = aText;
   std::u16string& lower = aLower;
+
+  // Turkish rules: code, and words copied from the source, are not the
+  // translator's spelling (a stem's suffix is still checked by the caller).
+  // A word whose acceptance the dictionary gave before needs neither: the
+  // source's words are looked at only for the others, never after the
+  // dictionary was asked about the word.
+  if (FTurkishRules) {
+    if (w.FExtraFlags & TVkLWord::efCode) return true;
+    // Accepted before, as written or in lower case: what the case step below
+    // would answer.
+    const std::optional<bool> written = FAnswers.Find(s);
+    if (written && *written) return true;
+    if (s != lower) {
+      const std::optional<bool> lowered = FAnswers.Find(lower);
+      if (lowered && *lowered) return true;
+    }
+    if (InSource(s) || ((w.FFlags & TVkLWord::cfAccelerator) && InSource(w.GetText(aTarget))) ||
+        IsBracketedSuffix(aWords, aIndex, aTarget))
+      return true;
+  }
 
   // Case: as written, then in lower case (an all-lower-case word costs one look-up).
   bool ok = false;
@@ -412,6 +565,56 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
   return stem.IsUpperCase() && Accepts(Vesku::Lang::TurkishCapitalized(whole));
 }
 
+// The source's words: the runs of letters, digits and "_" (without a "_" at
+// either end), each with any "&" inside it left out (a label's accelerator
+// marker: &Save, Sa&ve). A rich-text escape (\n, \r, \t) separates words,
+// as the target's tokenizer blanks it.
+void TSpellerSpanish::CollectSourceWords(std::u16string_view aSource) {
+  FSourceWordText.clear();
+  FSourceWords.clear();
+  FSourceWordLengths = 0;
+  const size_t n = aSource.size();
+  // Never longer than the source: the views below stay valid.
+  FSourceWordText.reserve(n);
+  auto escape = [&](size_t k) {
+    return aSource[k] == u'\\' && k + 1 < n && (aSource[k + 1] == u'n' || aSource[k + 1] == u'r' || aSource[k + 1] == u't');
+  };
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && !IsWordUnit(aSource[i])) i += escape(i) ? 2 : 1;
+    if (i >= n) break;
+    const size_t start = FSourceWordText.size();
+    while (i < n) {
+      const char16_t c = aSource[i];
+      if (IsWordUnit(c) || c == u'_') {
+        FSourceWordText.push_back(SourceFold(c));
+      } else if (!(c == u'&' && i + 1 < n && Platform::IsLetter(aSource[i + 1]))) {
+        break;  // a backslash of an escape too
+      }
+      ++i;
+    }
+    size_t end = FSourceWordText.size();
+    while (end > start && FSourceWordText[end - 1] == u'_') --end;
+    FSourceWordText.resize(end);
+    if (end > start) {
+      FSourceWords.emplace_back(FSourceWordText.data() + start, end - start);
+      FSourceWordLengths |= LengthBit(end - start);
+    }
+  }
+  std::sort(FSourceWords.begin(), FSourceWords.end());
+}
+
+bool TSpellerSpanish::InSource(std::u16string_view aWord) {
+  if (!FSourceCollected) {
+    CollectSourceWords(FSourceToCollect);
+    FSourceCollected = true;
+  }
+  if (aWord.empty() || !(FSourceWordLengths & LengthBit(aWord.size()))) return false;
+  FSourceWordKey.assign(aWord);
+  for (char16_t& c : FSourceWordKey) c = SourceFold(c);
+  return std::binary_search(FSourceWords.begin(), FSourceWords.end(), std::u16string_view(FSourceWordKey));
+}
+
 int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArray& aSuggestions) {
   const std::string utf8 = Platform::ToUtf8(aWord);
   return FDict->GetSuggestions(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()),
@@ -420,6 +623,7 @@ int32_t TSpellerSpanish::GetSuggestions(const std::u16string& aWord, TStringArra
 
 void TSpellerSpanish::ReloadSpecialWords() {
   FTurkishRules = TurkishRulesEnabled();
+  TUnknownWord::SetTurkishCase(FTurkishRules);
   // The answers are forgotten whenever what they were given for changed,
   // also when loading fails half-way.
   struct TRefingerprint {

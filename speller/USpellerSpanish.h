@@ -107,6 +107,19 @@ class TSpellerSpanish : public INVSpeller {
   // segment to segment.
   std::u16string FSourceText;
   std::u16string FTargetText;
+  // With the Turkish rules: the words of the source of the segment being
+  // checked (see CollectSourceWords), sorted, viewing FSourceWordText; made
+  // at most once per segment, when a word first asks, in storage reused from
+  // segment to segment.
+  std::u16string_view FSourceToCollect;
+  bool FSourceCollected = false;
+  std::u16string FSourceWordText;
+  std::vector<std::u16string_view> FSourceWords;
+  uint64_t FSourceWordLengths = 0;         // the lengths of the source's words, one bit each
+  std::u16string FSourceWordKey;          // the word looked up, compared as the source's
+  void CollectSourceWords(std::u16string_view aSource);
+  // Whether aWord is one of the source's words.
+  bool InSource(std::u16string_view aWord);
   TVkAddendumFilesList* FAddendumFiles;
   bool FNoDictionary = false;
   bool FTurkishRules = true;

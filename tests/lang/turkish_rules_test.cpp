@@ -339,6 +339,67 @@ TEST(TurkishRecognizers, AcceleratorMarkers) {
   for (const auto& c : cases) EXPECT_EQ(AcceleratorIndex(c.Text), c.Index) << Utf8(c.Text);
 }
 
+// Code in running text: what each recognizer takes at the start of the text,
+// read up to its end; ordinary Turkish beside look-alike code.
+int32_t TakenCode(const char16_t* (*aMatch)(const char16_t*, const char16_t*), const std::u16string& aText) {
+  const char16_t* first = aText.c_str();
+  return static_cast<int32_t>(aMatch(first, first + aText.size()) - first);
+}
+
+// A text and the length that a recognizer takes of it (0: nothing).
+struct TLengthCase {
+  std::u16string Text;
+  int32_t Length;
+};
+
+TEST(TurkishRecognizers, OptionsAndOptionLists) {
+  const TLengthCase options[] = {
+      {u"-x", 2},           {u"-rf", 3},            {u"--long-option", 13},  {u"--opt=VALUE", 11},
+      {u"--opt=DEĞER,", 11}, {u"--color[=WHEN]", 14}, {u"-9", 2},              {u"--no-hsts'u", 9},
+      {u"-f,", 2},          {u"--format=%h", 11},    {u"-i[SONEK],", 9},
+      {u"-n'rn'", 6},       {u"-d'\\:'", 6},       {u"--force'u ve", 7},   {u"--format='%h %s'", 16},
+      {u"--block-size=1'e", 14},
+      // Not options: a lone dash, a dash before a Turkish letter or a space,
+      // two dashes before a digit.
+      {u"-", 0},            {u"--", 0},              {u"-ğ", 0},              {u"- madde", 0},
+      {u"--5", 0},          {u"—uzun", 0},
+  };
+  for (const auto& c : options) EXPECT_EQ(TakenCode(MatchOption, c.Text), c.Length) << Utf8(c.Text);
+
+  const TLengthCase lists[] = {
+      {u"[-f]", 4},          {u"[y,n,q,a,d]", 11},   {u"(y/n)", 5},           {u"[Y/n]", 5},
+      {u"[-f|--force]", 12}, {u"[--quiet | -q]", 14}, {u"(e/H)", 5},          {u"[-v]S", 4},
+      // Text in brackets: one short word alone, longer words, spaces after commas.
+      {u"(a)", 0},           {u"(ve)", 0},            {u"(ve/veya)", 0},       {u"[y, n]", 0},
+      {u"[dosya]", 0},       {u"(-f", 0},
+  };
+  for (const auto& c : lists) EXPECT_EQ(TakenCode(MatchOptionList, c.Text), c.Length) << Utf8(c.Text);
+}
+
+TEST(TurkishRecognizers, IdentifiersBackticksAndMetavars) {
+  const TLengthCase identifiers[] = {
+      {u"snake_case_name", 15}, {u"KULLANICI_ADI", 13}, {u"SAYFA_GENİŞLİĞİ", 15}, {u"debug_info2", 11},
+      {u"camelCase", 9},        {u"autoSetupMerge", 14}, {u"os.path.join", 12},   {u"config.h", 8},
+      {u"README.md", 9},        {u"DOSYAİSMİ.po", 12},   {u"name()", 6},          {u"printf(3)", 9},       {u"std::string", 11},
+      {u"__init__", 8},         {u"a->next", 7},
+      // Words: a label's accelerator, two words after a missing space, a
+      // plural in brackets, a capital after a full stop, plain words.
+      {u"Ka_ydet", 0},          {u"ö_nizleme", 0},       {u"bitti.sonra", 0},     {u"bitti.Sonra", 0},
+      {u"dosya(lar)", 0},       {u"dosya", 0},           {u"Dosya", 0},           {u"user.email", 0},
+      {u"çalıştırTı", 0},       {u"Foo_Bar", 0},
+  };
+  for (const auto& c : identifiers) EXPECT_EQ(TakenCode(MatchIdentifier, c.Text), c.Length) << Utf8(c.Text);
+
+  const TLengthCase backticks[] = {{u"`git log`", 9}, {u"`HEAD'", 6}, {u"`info bash' yazın", 11},
+                   {u"``", 0},        {u"`yarım", 0}, {u"`satır\nsonu`", 0}};
+  for (const auto& c : backticks) EXPECT_EQ(TakenCode(MatchBackticked, c.Text), c.Length) << Utf8(c.Text);
+
+  for (std::u16string_view word : {u"FILE", u"DOSYA_ADI", u"COMMIT-ISH", u"İŞ_BELİRTİMİ", u"FILE2"})
+    EXPECT_TRUE(IsMetavar(word)) << Utf8(word);
+  for (std::u16string_view word : {u"N", u"Dosya", u"FILe", u"_FILE", u"FILE-", u"12", u"N2"})
+    EXPECT_FALSE(IsMetavar(word)) << Utf8(word);
+}
+
 // ---------------------------------------------------------------------------
 // The tokenizer with the rules
 
@@ -394,10 +455,51 @@ TEST(TurkishTokenizer, PathsAddressesAndAcceleratorsStayWhole) {
   EXPECT_EQ(Tokenize(u"kay&d&et", kRules)[0], (TTok{u"kay", kWord, kLow}));
 }
 
+// The words that the tokenizer marks as code, in text order.
+std::vector<std::u16string> CodeWords(const std::u16string& aText, TVkLWordList::TOptions aOptions) {
+  std::vector<std::u16string> words;
+  TVkLWordList list(aText, aOptions);
+  for (const TVkLWord& w : list.Words())
+    if (w.FExtraFlags & TVkLWord::efCode) words.push_back(w.GetText(aText));
+  return words;
+}
+
+TEST(TurkishTokenizer, CodeInRunningTextIsMarked) {
+  using TWords = std::vector<std::u16string>;
+  struct {
+    std::u16string Text;
+    TWords Code;
+  } cases[] = {
+      {u"  -U, --username=KULLANICI_ADI bağlanılacak kullanıcı", {u"U", u"username", u"KULLANICI_ADI"}},
+      {u"Silinsin mi [y,n,q,a,d]?", {u"y", u"n", u"q", u"a", u"d"}},
+      {u"(e/H ya da y/N)", {}},  // answers in running text without their own brackets
+      {u"Kullanım: komut [-f] DOSYA...", {u"f", u"DOSYA"}},
+      {u"Kullanım: %s [SEÇENEK]... KAYNAK HEDEF\\nDOSYA YOK", {u"SEÇENEK", u"KAYNAK", u"HEDEF"}},
+      {u"  GİRDİDOSYASI    girdi dosyası\\n  ÇIKTI\\tçıktı\\nUYARI  yok, DİKKAT  yok", {u"GİRDİDOSYASI", u"ÇIKTI", u"UYARI"}},
+      {u"-o ÇIKTI dosyaya yaz", {u"o", u"ÇIKTI"}},                  // a METAVAR after an option
+      {u"--target=BFD_ADI ile", {u"target", u"BFD_ADI"}},
+      {u"`git log' yazın, (autoSetupMerge) çağrılır", {u"git", u"log", u"autoSetupMerge"}},
+      {u"mkdir() başarısız; config.h bulunamadı", {u"mkdir", u"config"}},
+      {u"\"--force\" seçeneği", {u"force"}},
+      {u"KULLANICI_ADI'nı girin", {u"KULLANICI_ADI"}},  // the suffix stays a word
+      {u"düz[e]nle (T)amam kur(I) ve (a) [b] %sB", {u"e", u"T", u"I", u"B"}},  // key letters glued to a word, units
+      {u"-i[SONEK], --suffix=SONEK: SONEK'i ekle, SONEKK değil", {u"i", u"SONEK", u"suffix", u"SONEK", u"SONEK"}},
+      // Running text: none of it is code.
+      {u"Dosya kaydedildi - tamam. bitti.sonra (ve) ARABELLEK DOSYA", {}},
+      {u"e-posta ve ö_nizleme", {}},
+  };
+  const TVkLWordList::TOptions rules{TVkLWordList::opCleanAllRTFEscapedChars, TVkLWordList::opTurkishRules};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CodeWords(c.Text, rules), c.Code) << Utf8(c.Text);
+    EXPECT_EQ(CodeWords(c.Text, {TVkLWordList::opCleanAllRTFEscapedChars}), TWords{}) << Utf8(c.Text);
+  }
+}
+
 TEST(TurkishTokenizer, InvariantsHoldOnCodeLikeText) {
   const std::u16string texts[] = {
       u"%%%%{{{{$$$$", u"{0:{1}}", u"%(a%(b)s", u"C:\\\\\\n", u"~/~/~/", u"<a@b.c>'nin", u"&&&&_a_&b",
       u"/a/b/c'de %d'ye {x}'i $Y'nin <b>kalın</b>'ı", u"\\\\srv\\share\\n\\t", u"{{ a }}{{ b }}",
+      u"`a b` `c' [-x|--y=Z] [y,n] --=a -- -", u"-o -p --q=`r` a.b.c() x_y_z [A...", u"`````''[[[[((((----",
   };
   for (const std::u16string& text : texts) {
     TVkLWordList list(text, kRules);

@@ -181,7 +181,7 @@ TEST_F(InteractiveRun, PluginStartsQtOnlyForAReviewAndOkReportsTheWordsOfTheList
   EXPECT_EQ(GUser.ApplicationsMade, 1);
   EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption));
   EXPECT_EQ(shown, batch);
-  EXPECT_GT(FindingCount(shown), 10);
+  EXPECT_GE(FindingCount(shown), 10);  // the sample's planted misspellings
   EXPECT_EQ(QCoreApplication::instance(), nullptr) << "unloading the plug-in ends its application";
   EXPECT_EQ(ReadAll(FSettingsFile), SettingsContent(0));
   EXPECT_EQ(ReadAll(FSettingsFile + ".items"), "") << "an OK remembers the (no) false alarms";
@@ -223,7 +223,7 @@ TEST_F(InteractiveRun, HostApplicationIsUsedAndOutlivesThePlugin) {
   EXPECT_EQ(Check({}, out), 1);
   EXPECT_THAT(GUser.Problems, ElementsAre());
   EXPECT_THAT(GUser.Answered, ElementsAre(CReviewCaption, CReviewCaption));
-  EXPECT_GT(FindingCount(out), 10);
+  EXPECT_GE(FindingCount(out), 10);
   EXPECT_THAT(QApplication::topLevelWidgets(), ElementsAre());
 }
 

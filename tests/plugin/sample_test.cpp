@@ -1,6 +1,6 @@
 // The bundled sample through the built plug-in in batch mode, as ./run checks
 // it: with the Turkish rules it reports the misspellings written into it on
-// purpose and little else; without them, also the pieces of placeholders,
+// purpose and nothing else; without them, also the pieces of placeholders,
 // paths and addresses that the plain tokenizer cuts out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,12 +37,12 @@ std::vector<std::string> SampleFindings(TestSupport::TScratch& aScratch, const c
 TEST(Sample, WithTheTurkishRulesReportsThePlantedMisspellingsAndLittleElse) {
   TestSupport::TScratch scratch;
   // The nine misspellings planted in the sample (3'de for 3'te, said "üç");
-  // "önizleme" is one too (the norm writes "ön izleme"). What else remains is not a matter of splitting:
-  // acronyms the dictionary does not know (the upper-case exclusion options
-  // leave them out) and the unit "pt".
+  // "önizleme" is one too (the norm writes "ön izleme"). Nothing else: the
+  // acronyms and the unit "pt" that the dictionary does not know are copied
+  // from the source.
   EXPECT_THAT(SampleFindings(scratch, "1"),
-              ::testing::ElementsAre("3'de", "DOCX", "GNU", "GPL", "HTML", "ODT", "PDF", "birşey", "herkez", "malesef",
-                                     "orjinal", "pt", "süpriz", "tabiki", "yalnış", "yanlız", "önizleme"));
+              ::testing::ElementsAre("3'de", "birşey", "herkez", "malesef", "orjinal", "süpriz", "tabiki", "yalnış",
+                                     "yanlız", "önizleme"));
   // Without the rules: the same, and the pieces of %1$s, {count},
   // {query}, ~/.config/defne/settings.ini and <zeynep.kaya@example.com>; the
   // suffix of 3'de alone is a word. (The %d of the sample stands in inline

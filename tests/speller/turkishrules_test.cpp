@@ -21,14 +21,15 @@ struct TCase {
   TWords On;   // reported with the rules
   TWords Off;  // reported without them
   TNVSpellerOptions Options{};
+  std::u16string Source{};  // the segment's source text
 };
 
 TWords Reported(TSpellerSpanish& aSpeller, const std::u16string& aTarget, TNVSpellerOptions aOptions,
-                int32_t* aTotal = nullptr) {
+                int32_t* aTotal = nullptr, const std::u16string& aSource = u"") {
   TWords words;
   int32_t total = -1;
-  const int32_t count =
-      aSpeller.Check(u"", aTarget, aOptions, total, [&words](const std::u16string& aWord) { words.push_back(aWord); });
+  const int32_t count = aSpeller.Check(aSource, aTarget, aOptions, total,
+                                       [&words](const std::u16string& aWord) { words.push_back(aWord); });
   EXPECT_EQ(count, static_cast<int32_t>(words.size()));
   if (aTotal) *aTotal = total;
   return words;
@@ -51,7 +52,7 @@ class TurkishRulesTest : public ::testing::Test {
       speller.ReloadSpecialWords();
       ASSERT_EQ(speller.TurkishRules(), *rules == '1');
       for (const TCase& c : aCases)
-        EXPECT_EQ(Reported(speller, c.Target, c.Options), *rules == '1' ? c.On : c.Off)
+        EXPECT_EQ(Reported(speller, c.Target, c.Options, nullptr, c.Source), *rules == '1' ? c.On : c.Off)
             << N(c.Target) << " with rules " << rules;
     }
   }
@@ -202,6 +203,93 @@ TEST_F(TurkishRulesTest, PathsAndAddresses) {
       {u"ornek.com.tr adresine", {}, {u"ornek"}},
       {u"bitti.Sonra yanlız", {u"yanlız"}, {u"yanlız"}},
   });
+}
+
+TEST_F(TurkishRulesTest, WordsCopiedFromTheSourceAreNotLookedUp) {
+  const TNVSpellerOptions none{};
+  Run({
+      // Copied as written, or with another capital.
+      {u"diff ve commit çalıştır", {}, {u"diff", u"commit"}, none, u"Run diff and commit"},
+      {u"Commit yapılamadı", {}, {u"Commit"}, none, u"Cannot commit"},
+      {u"HTTP ve MIME", {}, {u"HTTP"}, none, u"http and mime types"},
+      // The suffix of a copied stem is still checked (Redis is read "redis").
+      {u"Redis'e gönder", {}, {u"Redis"}, none, u"Send to Redis"},
+      {u"Redis'a gönder", {u"Redis'a"}, {u"Redis"}, none, u"Send to Redis"},
+      // A label's accelerator in the source, an identifier, a rich-text
+      // escape between two words of the source.
+      {u"Commit yap", {}, {u"Commit"}, none, u"C&ommit"},
+      {u"pg_dump çalıştır", {}, {}, none, u"run pg_dump"},
+      {u"d - bu parçayı atla", {}, {u"d"}, none, u"y - stage\\nd - do not stage"},
+      // A Turkish misspelling is no word of the English source.
+      {u"diff çalıştr", {u"çalıştr"}, {u"diff", u"çalıştr"}, none, u"run diff"},
+      {u"Committ yapılamadı", {u"Committ"}, {u"Committ"}, none, u"Cannot commit"},
+      {u"comit", {u"comit"}, {u"comit"}, none, u"commit"},
+      {u"Redis", {u"Redis"}, {u"Redis"}, none, u"Redisx"},  // a part of a source word is no word
+  });
+}
+
+TEST_F(TurkishRulesTest, CodeInRunningTextIsNoWord) {
+  const TNVSpellerOptions none{};
+  Run({
+      {u"  -U, --username=KULLANICI_ADI bağlanılacak kullanıcı", {}, {u"username"}},
+      {u"Silinsin mi [y,n,q,a,d]?", {}, {u"y", u"n", u"q", u"d"}},
+      {u"mkdir() ve config.h ile snake_case_name, camelCase", {}, {u"mkdir", u"config", u"camelCase"}},
+      {u"`git log' yazın", {}, {u"log"}},
+      {u"-o ÇIKTI dosyaya yaz, [DOSYAA]", {}, {u"DOSYAA"}},
+      {u"%sB boşalacak, %dx%d", {}, {u"sB", u"dx", u"d"}},  // units and letters glued to placeholders
+      {u"seçenekler: -n'rn' -d'\\:'", {}, {u"n", u"rn", u"d"}},  // quoted option values
+      {u"KULLANICI_ADI'nı girin", {}, {u"nı"}},
+      {u"KULLANICI_ADI'ne girin", {u"KULLANICI_ADI'ne"}, {}},  // wrong harmony after code
+      // A single "_" between letters: an accelerator where the source has
+      // one, an identifier elsewhere.
+      {u"Ka_ydet", {}, {}, none, u"_Save"},
+      {u"Ka_ydte", {u"Ka_ydte"}, {}, none, u"_Save"},
+      {u"user_name ayarla", {}, {}, none, u"set the name"},
+      // Misspellings beside code are still found.
+      {u"--force seçenğini kullanın", {u"seçenğini"}, {u"force", u"seçenğini"}},
+      {u"bitti.sonra yanlız", {u"yanlız"}, {u"yanlız"}},
+      {u"%syi gösterir", {u"yi"}, {u"syi"}},  // a suffix without its apostrophe
+  });
+}
+
+TEST_F(TurkishRulesTest, KeyLettersInBracketsAreReadIntoTheirWord) {
+  Run({
+      {u"[y]evet/[n]hayır/düz[e]nle/k[a]bul et", {}, {u"y", u"n", u"nle", u"k"}},
+      {u"(T)amam/Çı(k)? kur(I)/kaldır(R)", {}, {u"T", u"Çı", u"k", u"R"}},
+      {u"düz[e]nel ve (T)aamm", {u"düz[e]nel", u"(T)aamm"}, {u"nel", u"T", u"aamm"}},  // misspelt around the key
+  });
+}
+
+TEST_F(TurkishRulesTest, OptionalSuffixesInBracketsFollowTheWord) {
+  Run({
+      {u"dosya(lar) ve kullanıcı(lar)", {}, {u"lar", u"lar"}},
+      {u"dosya(ları) seçildi", {}, {u"ları"}},
+      {u"dosya(ler) ve dosya (lar)", {u"ler", u"lar"}, {u"ler", u"lar"}},  // wrong harmony; not glued to the word
+  });
+}
+
+TEST_F(TurkishRulesTest, ReportedKeysUseTheTurkishLowerCase) {
+  // The host receives the key of each word: with the rules the Turkish lower
+  // case (never a correct word such as "iyi") or the word as written, without
+  // them the locale-independent mapping.
+  for (const char* rules : {"1", "0"}) {
+    Scratch.Set(CTurkishRulesVariable, rules);
+    TSpellerSpanish speller;
+    speller.ReloadSpecialWords();
+    const bool on = *rules == '1';
+    struct {
+      std::u16string Word, On, Off;
+    } cases[] = {{u"Iyi", u"ıyi", u"iyi"},
+                 {u"Imaj", u"ımaj", u"imaj"},
+                 {u"KALIP'e", u"KALIP'e", u"kalip'e"},  // a stem in capitals: as written
+                 {u"API'sini", u"API'sini", u"api'sini"},
+                 {u"Imaj'ı", u"ımaj'ı", u"imaj'ı"},
+                 {u"İyi", u"iyi", u"iyi"},
+                 {u"Ankara", u"ankara", u"ankara"},
+                 {u"NATO", u"NATO", u"NATO"}};
+    for (const auto& c : cases)
+      EXPECT_EQ(TUnknownWord::KeyOf(c.Word), on ? c.On : c.Off) << N(c.Word) << " with rules " << rules;
+  }
 }
 
 TEST_F(TurkishRulesTest, SwitchIsStoredOnByDefaultAndTheEnvironmentWins) {
