@@ -271,6 +271,11 @@ TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
       readings.Add(SoundOf(u"ha"));
       break;
     case u'k': readings.Add(SoundOf(u"ke")); break;  // TDK'ye, not TDK'ya
+    case u'n':
+      // ne, and en as a variable is read in mathematics (n'inci, N'e kadar)
+      readings.Add(SoundOf(u"ne"));
+      readings.Add(SoundOf(u"en"));
+      break;
     case u's':
       // se, and es as computing acronyms are commonly read (DNS'e, SMS'e)
       readings.Add(SoundOf(u"se"));
@@ -295,9 +300,23 @@ TTurkishReadings ReadingsOfAcronym(std::u16string_view aAcronym) {
       break;
   }
   // Read as a word (NATO, ASELSAN, TÜBİTAK) when it can be spoken as one.
+  // A short acronym of ASCII letters is often an English one whose "I" is
+  // the dotted i when read as a word (URI'si, PIN'i, API'si, ABI'ye): that
+  // reading too. Longer ones are Turkish words in capitals (KULLANICI'ya).
   if (IsSpokenAsWord(aAcronym)) {
-    const TTurkishReadings word = ReadingsOfWord(aAcronym);
-    for (int32_t i = 0; i < word.Count; ++i) readings.Add(word.Items[static_cast<size_t>(i)]);
+    const auto addWord = [&readings](std::u16string_view aWord) {
+      const TTurkishReadings word = ReadingsOfWord(aWord);
+      for (int32_t i = 0; i < word.Count; ++i) readings.Add(word.Items[static_cast<size_t>(i)]);
+    };
+    addWord(aAcronym);
+    const bool shortAscii = aAcronym.size() <= 5 && std::all_of(aAcronym.begin(), aAcronym.end(), [](char16_t c) {
+      return c >= u'A' && c <= u'Z';
+    });
+    if (shortAscii && aAcronym.find(u'I') != std::u16string_view::npos) {
+      std::u16string dotted(aAcronym);
+      std::replace(dotted.begin(), dotted.end(), u'I', u'\u0130');
+      addWord(dotted);
+    }
   }
   return readings;
 }
@@ -892,6 +911,18 @@ bool IsMetavar(std::u16string_view aWord) {
 
 // ---------------------------------------------------------------------------
 // Accelerators
+
+bool IsStandardAbbreviation(std::u16string_view aStem) {
+  // Written with a full stop in Turkish text; the dictionary has few of them.
+  static constexpr std::u16string_view kAbbreviations[] = {
+      u"age", u"agm", u"alb", u"apt", u"av", u"bkz", u"cad", u"doç", u"dk", u"dr", u"gör",
+      u"krş", u"mah", u"no", u"öğr", u"örn", u"prof", u"s", u"sa", u"sf", u"sn", u"sok",
+      u"tel", u"vb", u"vd", u"vs", u"yrd", u"yy"};
+  if (aStem.empty() || aStem.size() > 4) return false;
+  std::u16string lower(aStem);
+  for (char16_t& c : lower) c = TurkishLower(c);
+  return std::find(std::begin(kAbbreviations), std::end(kAbbreviations), lower) != std::end(kAbbreviations);
+}
 
 int32_t AcceleratorIndex(std::u16string_view aWord) {
   if (aWord.size() < 2 || aWord.size() > 64) return -1;

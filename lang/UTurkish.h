@@ -149,6 +149,11 @@ const char16_t* MatchBackticked(const char16_t* aPos, const char16_t* aLast);
 // the tokenizer takes it as code only beside an option or in brackets.
 bool IsMetavar(std::u16string_view aWord);
 
+// Whether aStem, a word without its full stop, is one of the standard Turkish
+// abbreviations written with one (örn. bkz. vb. vs. sn. dk. no. s. yy. Prof.
+// Dr.), in any case.
+bool IsStandardAbbreviation(std::u16string_view aStem);
+
 // An accelerator marker: "&" or "_" between two letters or leading a word,
 // in a word of letters with no other marker (Kay&det, &Dosya, _Dosya). The
 // index of the marker in aWord, or -1.

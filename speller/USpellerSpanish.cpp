@@ -215,6 +215,12 @@ inline bool IsWordUnit(char16_t c) {
 // The bit of a word length in a set of lengths (63 and more share one).
 inline uint64_t LengthBit(size_t aLength) { return uint64_t{1} << (aLength < 63 ? aLength : 63); }
 
+// One letter, with or without a full stop after it.
+bool IsLoneLetter(std::u16string_view aText) {
+  if (!aText.empty() && aText.back() == u'.') aText.remove_suffix(1);
+  return aText.size() == 1 && Platform::IsLetter(aText[0]);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -460,6 +466,13 @@ bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, in
     // Turkish capitals: a word in capitals also with only its first capital
     // (İZMİR as İzmir).
     if (w.IsUpperCase() && s.size() > 1) ok = Accepts(Vesku::Lang::TurkishCapitalized(s));
+    // A lone letter, also with a full stop, is a key (k = çık), a variable or
+    // an ordinal (N. alan), a letter's name or half of G/Ç: no spelling.
+    if (!ok && IsLoneLetter(s)) ok = true;
+    // A standard abbreviation before a full stop that the tokenizer took for
+    // a sentence's end (Örn. `os` veya ...).
+    const size_t end = static_cast<size_t>(w.FPos + w.FLen);
+    if (!ok && end < aTarget.size() && aTarget[end] == u'.' && Vesku::Lang::IsStandardAbbreviation(s)) ok = true;
     // A special or addendum word with its first letter capitalised at the
     // start of a sentence (Zorbex for zorbex).
     if (!ok && FSpecialWords && (w.FFlags & TVkLWord::cfCapitalized) && !(w.FFlags & TVkLWord::cfUpper) &&
@@ -475,7 +488,8 @@ bool TSpellerSpanish::AcceptedAlone(const Vesku::Lang::TVkLWordArray& aWords, in
   if (!ok && w.IsAbbreviation() && !s.empty()) {
     s.pop_back();
     lower.pop_back();
-    ok = aOptions.Contains(CNVsoExcludeAbbreviations) || Accepts(lower);
+    ok = aOptions.Contains(CNVsoExcludeAbbreviations) || Accepts(lower) ||
+         (FTurkishRules && Vesku::Lang::IsStandardAbbreviation(s));
   }
 
   // Mixed case: spelled so in the source too, unless the only capital is
@@ -548,7 +562,10 @@ bool TSpellerSpanish::AcceptedSuffixed(const Vesku::Lang::TVkLWordArray& aWords,
         stem.FPos > 0 && Adjacent(aWords, aIndex) &&
         std::u16string_view(u"'\u2019\u2018\"-").find(aTarget[static_cast<size_t>(stem.FPos) - 1]) !=
             std::u16string_view::npos;
-    if (lowerCase && !quotedOrJoined && Accepts(lower) && !FindWholeWord(written, aSource, at)) return false;
+    // A standard abbreviation takes one (no'su, örn.'si).
+    if (lowerCase && !quotedOrJoined && Accepts(lower) && !FindWholeWord(written, aSource, at) &&
+        !Vesku::Lang::IsStandardAbbreviation(lower))
+      return false;
     // Nor does a name of the dictionary take the plural with one (Ayşeler).
     if (capitalized && (Accepts(written) || Accepts(lower))) readings.Plural = false;
   }

@@ -130,6 +130,24 @@ TEST_F(TurkishRulesTest, SuffixesAfterAcronymsAndNames) {
   });
 }
 
+TEST_F(TurkishRulesTest, EnglishAcronymsReadAsWordsAndTheLetterN) {
+  Run({
+      {u"URI'si PIN'i API'sini ABI'ye N'e", {}, {}, kUpper},       // I read as the English i; n as "en"
+      {u"URI'sı PIN'ı", {}, {u"sı"}, kUpper},                      // by the Turkish letters: still right
+      {u"PIN'u URI'yu N'a", {u"PIN'u", u"URI'yu", u"N'a"}, {}, kUpper},
+      {u"KULLANICI'ye", {u"KULLANICI'ye"}, {}, kUpper},             // a Turkish word in capitals keeps its ı
+  });
+}
+
+TEST_F(TurkishRulesTest, LoneLettersAndStandardAbbreviations) {
+  Run({
+      {u"G/Ç hatası, k = çık, N. alan", {}, {u"Ç", u"k", u"N."}},  // keys, variables, ordinals
+      {u"Örn. bir dosya, bkz. yardım, vb. şeyler", {}, {u"Örn.", u"bkz.", u"vb."}},
+      {u"örn: dosya", {u"örn"}, {u"örn"}},                          // only with its full stop
+      {u"ornk. dosya", {u"ornk."}, {u"ornk."}},                     // not every word before a full stop
+  });
+}
+
 TEST_F(TurkishRulesTest, ApostropheAfterCommonNounsLabelsAndAccelerators) {
   Run({
       {u"dosya'yı sil", {u"dosya'yı"}, {u"yı"}},                       // dosyayı
