@@ -226,7 +226,7 @@ class TListViewPeer : public TPeer {
         int row = static_cast<int>(cd->nmcd.dwItemSpec);
         RECT r{LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(Window, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        FromWinPainting(&View, [&] {
+        FromPainting(&View, [&] {
           TRect ir = View.ItemRect(row);
           TWinCanvas canvas(cd->nmcd.hdc, POINT{r.left - ir.Left, r.top - ir.Top}, View.Font());
           View.PaintRow(canvas, row);
@@ -244,7 +244,7 @@ class TListViewPeer : public TPeer {
         auto* d = reinterpret_cast<NMLVDISPINFOW*>(h);
         if (!(d->item.mask & LVIF_TEXT)) return true;
         std::u16string text;
-        FromWinPainting(&View, [&] {
+        FromPainting(&View, [&] {
           if (TListItem* item = View.Item(d->item.iItem)) {
             if (d->item.iSubItem == 0) text = item->Caption();
             else if (static_cast<size_t>(d->item.iSubItem - 1) < item->SubItems().size())

@@ -563,26 +563,30 @@ class TImagePeer : public TPeer {
 std::unique_ptr<TPeer> MakeFormPeer(TCustomForm& aForm);
 
 std::unique_ptr<TPeer> MakePeer(TControl& c, HWND parent) {
-  std::unique_ptr<TPeer> p;
-  if (auto* f = dynamic_cast<TCustomForm*>(&c)) p = MakeFormPeer(*f);
-  else if (auto* v = dynamic_cast<TCustomListView*>(&c)) p = MakeListViewPeer(*v, parent);
-  else if (auto* b = dynamic_cast<TListBox*>(&c)) p = MakeListBoxPeer(*b, parent);
-  else if (auto* l = dynamic_cast<TLabel*>(&c)) p = std::make_unique<TLabelPeer>(*l, parent);
-  else if (auto* bt = dynamic_cast<TButton*>(&c)) p = std::make_unique<TButtonPeer>(*bt, parent);
-  else if (auto* e = dynamic_cast<TEdit*>(&c)) p = std::make_unique<TEditPeer>(*e, parent);
-  else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) p = std::make_unique<TCheckBoxPeer>(*cb, parent);
-  else if (dynamic_cast<TGroupBox*>(&c)) p = std::make_unique<TGroupBoxPeer>(c, parent);
-  else if (auto* bv = dynamic_cast<TBevel*>(&c)) p = std::make_unique<TBevelPeer>(*bv, parent);
-  else if (auto* sp = dynamic_cast<TSplitter*>(&c)) p = std::make_unique<TSplitterPeer>(*sp, parent);
-  else if (auto* sb = dynamic_cast<TStatusBar*>(&c)) p = std::make_unique<TStatusBarPeer>(*sb, parent);
-  else if (auto* pb = dynamic_cast<TProgressBar*>(&c)) p = std::make_unique<TProgressBarPeer>(*pb, parent);
-  else if (auto* ud = dynamic_cast<TUpDown*>(&c)) p = std::make_unique<TUpDownPeer>(*ud, parent);
-  else if (auto* re = dynamic_cast<TRichEdit*>(&c)) p = std::make_unique<TRichEditPeer>(*re, parent);
-  else if (auto* pc = dynamic_cast<TPageControl*>(&c)) p = std::make_unique<TPageControlPeer>(*pc, parent);
-  else if (auto* ts = dynamic_cast<TTabSheet*>(&c)) p = std::make_unique<TTabSheetPeer>(*ts, parent);
-  else if (auto* im = dynamic_cast<TImage*>(&c)) p = std::make_unique<TImagePeer>(*im, parent);
-  else p = std::make_unique<TPanelPeer>(c, parent);  // panels, frames, pages, images
-  return p;
+  switch (c.Kind()) {
+    case TControlKind::ckForm: return MakeFormPeer(static_cast<TCustomForm&>(c));
+    case TControlKind::ckListView: return MakeListViewPeer(static_cast<TCustomListView&>(c), parent);
+    case TControlKind::ckListBox: return MakeListBoxPeer(static_cast<TListBox&>(c), parent);
+    case TControlKind::ckLabel: return std::make_unique<TLabelPeer>(static_cast<TLabel&>(c), parent);
+    case TControlKind::ckButton: return std::make_unique<TButtonPeer>(static_cast<TButton&>(c), parent);
+    case TControlKind::ckEdit: return std::make_unique<TEditPeer>(static_cast<TEdit&>(c), parent);
+    case TControlKind::ckCheckBox: return std::make_unique<TCheckBoxPeer>(static_cast<TCheckBox&>(c), parent);
+    case TControlKind::ckGroupBox: return std::make_unique<TGroupBoxPeer>(c, parent);
+    case TControlKind::ckBevel: return std::make_unique<TBevelPeer>(static_cast<TBevel&>(c), parent);
+    case TControlKind::ckImage: return std::make_unique<TImagePeer>(static_cast<TImage&>(c), parent);
+    case TControlKind::ckSplitter: return std::make_unique<TSplitterPeer>(static_cast<TSplitter&>(c), parent);
+    case TControlKind::ckStatusBar: return std::make_unique<TStatusBarPeer>(static_cast<TStatusBar&>(c), parent);
+    case TControlKind::ckProgressBar:
+      return std::make_unique<TProgressBarPeer>(static_cast<TProgressBar&>(c), parent);
+    case TControlKind::ckUpDown: return std::make_unique<TUpDownPeer>(static_cast<TUpDown&>(c), parent);
+    case TControlKind::ckRichEdit: return std::make_unique<TRichEditPeer>(static_cast<TRichEdit&>(c), parent);
+    case TControlKind::ckPageControl:
+      return std::make_unique<TPageControlPeer>(static_cast<TPageControl&>(c), parent);
+    case TControlKind::ckTabSheet: return std::make_unique<TTabSheetPeer>(static_cast<TTabSheet&>(c), parent);
+    case TControlKind::ckPanel:  // panels, frames and other plain containers: one container window
+    case TControlKind::ckOther: return std::make_unique<TPanelPeer>(c, parent);
+  }
+  return std::make_unique<TPanelPeer>(c, parent);  // not reached: every kind has its case
 }
 
 }  // namespace Forms::Win32
