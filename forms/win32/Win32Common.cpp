@@ -339,10 +339,11 @@ HBRUSH TPeer::CtlColor(HDC aDC) {
   return BackgroundBrush(aDC);
 }
 
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings) {
+HWND MakeChild(HWND aParent, const TChildWindow& aWindow) {
   TActCtxScope context;
-  return CreateWindowExW(aExStyle, aClass, L"", WS_CHILD | (aClipSiblings ? WS_CLIPSIBLINGS : 0) | aStyle, 0, 0, 0, 0, aParent, nullptr,
-                         ModuleHandle(), nullptr);
+  const DWORD style = WS_CHILD | (aWindow.ClipSiblings ? WS_CLIPSIBLINGS : 0) | aWindow.Style;
+  return CreateWindowExW(aWindow.ExStyle, aWindow.Class, L"", style, 0, 0, 0, 0, aParent, nullptr, ModuleHandle(),
+                         nullptr);
 }
 
 // ---- menus ---------------------------------------------------------------------------------------

@@ -110,10 +110,17 @@ TCustomForm* FormOfWindow(HWND aWindow);
 std::unique_ptr<TPeer> MakePeer(TControl& aControl, HWND aParent);
 std::unique_ptr<TPeer> MakeListViewPeer(TCustomListView& aView, HWND aParent);
 std::unique_ptr<TPeer> MakeListBoxPeer(TListBox& aBox, HWND aParent);
-// A child window of a control's peer, hidden until ApplyAll shows it. A
-// window that siblings may overlay without hiding it (a label under a bevel)
-// does not clip them.
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings = true);
+// A child window of a control's peer, hidden until ApplyAll shows it: its
+// window class, its styles besides WS_CHILD, and whether it clips its
+// siblings. A window that siblings may overlay without hiding it (a label
+// under a bevel) does not clip them.
+struct TChildWindow {
+  const wchar_t* Class;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  bool ClipSiblings = true;
+};
+HWND MakeChild(HWND aParent, const TChildWindow& aWindow);
 
 // The window class of panels and other plain containers, and of forms.
 extern const wchar_t* const PanelClass;

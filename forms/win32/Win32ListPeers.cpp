@@ -48,7 +48,9 @@ bool ListKey(TList& aList, UINT m, WPARAM wp, LRESULT& r) {
 class TListViewPeer : public TPeer {
  public:
   TListViewPeer(TCustomListView& v, HWND parent)
-      : TPeer(v, MakeChild(WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, parent)),
+      : TPeer(v, MakeChild(parent, {.Class = WC_LISTVIEWW,
+                                    .Style = LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         View(v) {
     SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
@@ -339,8 +341,9 @@ class TListViewPeer : public TPeer {
 class TListBoxPeer : public TPeer {
  public:
   TListBoxPeer(TListBox& b, HWND parent)
-      : TPeer(b, MakeChild(L"LISTBOX", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL,
-                           WS_EX_CLIENTEDGE, parent)),
+      : TPeer(b, MakeChild(parent, {.Class = L"LISTBOX",
+                                    .Style = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         Box(b) {}
   void Apply(TChange w) override {
     switch (w) {

@@ -34,7 +34,9 @@ DWORD TabStopStyle(const TControl& c) {
 // painting the control's colour and its bevels.
 class TPanelPeer : public TPeer {
  public:
-  TPanelPeer(TControl& c, HWND parent) : TPeer(c, MakeChild(PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)) {}
+  TPanelPeer(TControl& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                                                     .Style = WS_CLIPCHILDREN,
+                                                                     .ExStyle = WS_EX_CONTROLPARENT})) {}
   void Apply(TChange w) override {
     if (w == chStyle || w == chText || w == chAlignment) InvalidateRect(Window, nullptr, TRUE);
     else TPeer::Apply(w);
@@ -77,7 +79,9 @@ class TPanelPeer : public TPeer {
 class TGroupBoxPeer : public TPeer {
  public:
   TGroupBoxPeer(TControl& c, HWND parent)
-      : TPeer(c, MakeChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)) {}
+      : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                    .Style = BS_GROUPBOX | WS_CLIPCHILDREN,
+                                    .ExStyle = WS_EX_CONTROLPARENT})) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Control.Caption()));
     else TPeer::Apply(w);
@@ -98,7 +102,9 @@ class TGroupBoxPeer : public TPeer {
 
 class TLabelPeer : public TPeer {
  public:
-  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_LEFT, 0, parent, false)), Label(c) {}
+  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"STATIC",
+                                                                   .Style = SS_LEFT,
+                                                                   .ClipSiblings = false})), Label(c) {}
   void Apply(TChange w) override {
     switch (w) {
       case chText:
@@ -125,7 +131,8 @@ class TLabelPeer : public TPeer {
 // through, clicks go through) and paints its edges alone.
 class TBevelPeer : public TPeer {
  public:
-  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(PanelClass, 0, WS_EX_TRANSPARENT, parent)), Bevel(c) {}
+  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                                                   .ExStyle = WS_EX_TRANSPARENT})), Bevel(c) {}
   void Apply(TChange w) override {
     if (w == chStyle) InvalidateRect(Window, nullptr, TRUE);
     else TPeer::Apply(w);
@@ -165,7 +172,8 @@ class TBevelPeer : public TPeer {
 
 class TButtonPeer : public TPeer {
  public:
-  TButtonPeer(TButton& c, HWND parent) : TPeer(c, MakeChild(L"BUTTON", BS_PUSHBUTTON, 0, parent)), Button(c) {}
+  TButtonPeer(TButton& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                                                     .Style = BS_PUSHBUTTON})), Button(c) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Button.Caption()));
     else if (w == chStyle) SendMessageW(Window, BM_SETSTYLE, Button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -182,7 +190,8 @@ class TButtonPeer : public TPeer {
 
 class TCheckBoxPeer : public TPeer {
  public:
-  TCheckBoxPeer(TCheckBox& c, HWND parent) : TPeer(c, MakeChild(L"BUTTON", BS_CHECKBOX, 0, parent)), Box(c) {}
+  TCheckBoxPeer(TCheckBox& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                                                         .Style = BS_CHECKBOX})), Box(c) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Box.Caption()));
     else if (w == chChecked) {
@@ -205,7 +214,9 @@ class TCheckBoxPeer : public TPeer {
 class TEditPeer : public TPeer {
  public:
   TEditPeer(TEdit& c, HWND parent)
-      : TPeer(c, MakeChild(L"EDIT", ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, parent)), Edit(c) {}
+      : TPeer(c, MakeChild(parent, {.Class = L"EDIT",
+                                    .Style = ES_AUTOHSCROLL | ES_LEFT,
+                                    .ExStyle = WS_EX_CLIENTEDGE})), Edit(c) {}
   void Apply(TChange w) override {
     TSync s(*this);  // the window's own EN_CHANGE is not user input
     switch (w) {
@@ -252,7 +263,7 @@ class TEditPeer : public TPeer {
 
 class TSplitterPeer : public TPeer {
  public:
-  TSplitterPeer(TSplitter& c, HWND parent) : TPeer(c, MakeChild(SplitterClass, 0, 0, parent)), Splitter(c) {}
+  TSplitterPeer(TSplitter& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = SplitterClass})), Splitter(c) {}
   bool Vertical() const { return Splitter.Align() == alTop || Splitter.Align() == alBottom; }
   bool Message(UINT m, WPARAM wp, LPARAM l, LRESULT& r) override {
     switch (m) {
@@ -299,7 +310,8 @@ class TStatusBarPeer : public TPeer {
  public:
   // The forms layer places the bar (alBottom): no parent alignment of its own.
   TStatusBarPeer(TStatusBar& c, HWND parent)
-      : TPeer(c, MakeChild(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, parent)), Bar(c) {}
+      : TPeer(c, MakeChild(parent, {.Class = STATUSCLASSNAMEW,
+                                    .Style = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER})), Bar(c) {}
   void Apply(TChange w) override {
     if (w != chItems && w != chBounds) return TPeer::Apply(w);
     if (w == chBounds) TPeer::Apply(w);
@@ -324,7 +336,7 @@ class TStatusBarPeer : public TPeer {
 
 class TProgressBarPeer : public TPeer {
  public:
-  TProgressBarPeer(TProgressBar& c, HWND parent) : TPeer(c, MakeChild(PROGRESS_CLASSW, 0, 0, parent)), Bar(c) {}
+  TProgressBarPeer(TProgressBar& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PROGRESS_CLASSW})), Bar(c) {}
   void Apply(TChange w) override {
     if (w == chRange) SendMessageW(Window, PBM_SETRANGE32, static_cast<WPARAM>(Bar.Min()), Bar.Max());
     else if (w == chPosition) SendMessageW(Window, PBM_SETPOS, static_cast<WPARAM>(Bar.Position()), 0);
@@ -337,7 +349,7 @@ class TProgressBarPeer : public TPeer {
 // edit itself, so the window neither sets its buddy's text nor moves.
 class TUpDownPeer : public TPeer {
  public:
-  TUpDownPeer(TUpDown& c, HWND parent) : TPeer(c, MakeChild(UPDOWN_CLASSW, 0, 0, parent)), UpDown(c) {}
+  TUpDownPeer(TUpDown& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = UPDOWN_CLASSW})), UpDown(c) {}
   void Apply(TChange w) override {
     if (w == chRange) SendMessageW(Window, UDM_SETRANGE32, static_cast<WPARAM>(UpDown.Min()), UpDown.Max());
     else if (w == chPosition) SendMessageW(Window, UDM_SETPOS32, 0, UpDown.Position());
@@ -365,7 +377,9 @@ class TUpDownPeer : public TPeer {
 class TRichEditPeer : public TPeer {
  public:
   TRichEditPeer(TRichEdit& c, HWND parent)
-      : TPeer(c, MakeChild(RichClass(), ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE, parent)),
+      : TPeer(c, MakeChild(parent, {.Class = RichClass(),
+                                    .Style = ES_MULTILINE | ES_AUTOVSCROLL,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         Edit(c) {
     SendMessageW(Window, EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_CHANGE);
   }
@@ -478,8 +492,10 @@ class TRichEditPeer : public TPeer {
 class TPageControlPeer : public TPeer {
  public:
   TPageControlPeer(TPageControl& c, HWND parent)
-      : TPeer(c, MakeChild(PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)), Pages(c) {
-    Tabs = MakeChild(WC_TABCONTROLW, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Window);
+      : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                    .Style = WS_CLIPCHILDREN,
+                                    .ExStyle = WS_EX_CONTROLPARENT})), Pages(c) {
+    Tabs = MakeChild(Window, {.Class = WC_TABCONTROLW, .Style = WS_VISIBLE | WS_CLIPSIBLINGS});
     Hook(Tabs);
   }
   void Apply(TChange w) override {
@@ -537,7 +553,8 @@ class TTabSheetPeer : public TPanelPeer {
 // image formats are not drawn (the dialogs show the application's icon).
 class TImagePeer : public TPeer {
  public:
-  TImagePeer(TImage& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_ICON | SS_CENTERIMAGE, 0, parent)), Image(c) {}
+  TImagePeer(TImage& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"STATIC",
+                                                                   .Style = SS_ICON | SS_CENTERIMAGE})), Image(c) {}
   ~TImagePeer() override {
     if (Icon) DestroyIcon(Icon);
   }
