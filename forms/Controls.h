@@ -63,6 +63,8 @@ class TControl : public TComponent {
 
  public:
   explicit TControl(TComponent* aOwner);
+  // What the control is, for a backend's peer factory (Peers.h).
+  virtual TControlKind Kind() const { return TControlKind::ckOther; }
   ~TControl() override;
 
   // ---- parent and peer --------------------------------------------------------------------------
@@ -288,6 +290,7 @@ enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TPanel : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckPanel; }
   explicit TPanel(TComponent* aOwner);
   TBevelCut BevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TBevelCut v) { FBevelOuter = v; Notify(chStyle); }
@@ -308,6 +311,7 @@ enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 // width = text width of the caption as shown, height = text height.
 class TLabel : public TGraphicControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckLabel; }
   explicit TLabel(TComponent* aOwner);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool v);
@@ -345,6 +349,7 @@ class TLabel : public TGraphicControl {
 
 class TButton : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckButton; }
   explicit TButton(TComponent* aOwner);
   // Enter presses the default button, Esc the cancel button (see TCustomForm::KeyDown).
   bool Default() const { return FDefault; }
@@ -367,6 +372,7 @@ class TButton : public TWinControl {
 
 class TEdit : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckEdit; }
   explicit TEdit(TComponent* aOwner);
   ~TEdit() override;
   bool ReadOnly() const { return FReadOnly; }
@@ -405,6 +411,7 @@ enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
 // or code set Checked (and on a click).
 class TCheckBox : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckCheckBox; }
   explicit TCheckBox(TComponent* aOwner);
   bool Checked() const { return FState == cbChecked; }
   void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
@@ -423,6 +430,7 @@ class TCheckBox : public TWinControl {
 
 class TGroupBox : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckGroupBox; }
   explicit TGroupBox(TComponent* aOwner);
 };
 
@@ -431,6 +439,7 @@ enum TBevelStyle : uint8_t { bsLowered, bsRaised };
 
 class TBevel : public TGraphicControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckBevel; }
   explicit TBevel(TComponent* aOwner);
   TBevelShape Shape() const { return FShape; }
   void SetShape(TBevelShape v) { FShape = v; Notify(chStyle); }
@@ -445,6 +454,7 @@ class TBevel : public TGraphicControl {
 // A picture. The picture is an image file or the application's icon.
 class TImage : public TGraphicControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckImage; }
   explicit TImage(TComponent* aOwner);
   const std::u16string& PictureFile() const { return FPictureFile; }
   void SetPictureFile(const std::u16string& aPath) { FPictureFile = aPath; Notify(chRepaint); }
@@ -466,6 +476,7 @@ class TImage : public TGraphicControl {
 // neighbour nor the room left for the alClient sibling goes below MinSize.
 class TSplitter : public TGraphicControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckSplitter; }
   explicit TSplitter(TComponent* aOwner);
   int32_t MinSize() const { return FMinSize; }
   void SetMinSize(int32_t v) { FMinSize = v; }
@@ -497,6 +508,7 @@ class TStatusPanel {
 
 class TStatusBar : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckStatusBar; }
   explicit TStatusBar(TComponent* aOwner);
   int32_t PanelCount() const { return static_cast<int32_t>(FPanels.size()); }
   TStatusPanel* Panels(int32_t aIndex) const { return FPanels.at(static_cast<size_t>(aIndex)).get(); }
@@ -516,6 +528,7 @@ class TStatusBar : public TWinControl {
 
 class TProgressBar : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckProgressBar; }
   explicit TProgressBar(TComponent* aOwner);
   int32_t Min() const { return FMin; }
   int32_t Max() const { return FMax; }
@@ -546,6 +559,7 @@ enum TUDBtnType : uint8_t { btNext, btPrev };
 // the range, and the edit is corrected to show it.
 class TUpDown : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckUpDown; }
   explicit TUpDown(TComponent* aOwner);
   ~TUpDown() override;
   TWinControl* Associate() const { return FAssociate; }
@@ -618,6 +632,7 @@ class TTextAttributes {
 // after SetText / Clear), and a selection by code-unit offsets into Text.
 class TRichEdit : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckRichEdit; }
   explicit TRichEdit(TComponent* aOwner);
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool v) { FReadOnly = v; Notify(chReadOnly); }
@@ -665,6 +680,7 @@ class TPageControl;
 
 class TTabSheet : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckTabSheet; }
   explicit TTabSheet(TComponent* aOwner);
   ~TTabSheet() override;
   TPageControl* PageControl() const { return FPageControl; }
@@ -681,6 +697,7 @@ class TTabSheet : public TWinControl {
 
 class TPageControl : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckPageControl; }
   explicit TPageControl(TComponent* aOwner);
   ~TPageControl() override;
   int32_t PageCount() const { return static_cast<int32_t>(FPages.size()); }

@@ -54,6 +54,7 @@ enum TPosition : uint8_t { poDesigned, poDefault, poScreenCenter, poDesktopCente
 
 class TCustomForm : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckForm; }
   explicit TCustomForm(TComponent* aOwner);
   ~TCustomForm() override;
 

@@ -1,6 +1,9 @@
 #pragma once
 // The forms layer: controls that hold their own state and run without a
-// window system, and (forms/qt) a backend that shows them as Qt widgets.
+// window system, and two backends that show them: forms/qt as Qt widgets
+// (the Linux build) and forms/win32 as the system's own windows (the Windows
+// build). What the backends share (the peer base, the walk that makes a
+// form's peers, the exception gates) is in forms/Backend.h.
 //
 // Building a form in code
 // -----------------------
@@ -54,13 +57,26 @@
 // Custom-drawn list views paint headless into a TRecordingCanvas
 // (ListView->Paint(canvas)) that records every call.
 //
-// Switching the Qt backend on
-// ---------------------------
-//   #include "forms/qt/QtBackend.h"   (link vk_forms_qt; only the top level does this)
-//   Forms::Qt::Install();              // creates the QApplication when the host has none
-// From then on forms get widgets when shown, ShowModal runs a real loop, the
-// idle update runs when the loop is about to wait, message boxes show as
-// dialogs. Nothing in ui/ includes Qt.
+// Switching a backend on
+// -----------------------
+//   #include "forms/qt/QtBackend.h"        (Linux: link vk_forms_qt)
+//   Forms::Qt::Install();                   // creates the QApplication when the host has none
+//   #include "forms/win32/Win32Backend.h"  (Windows: link vk_forms_win32)
+//   Forms::Win32::Install(module);          // the module (DLL) that carries the backend
+// Only the top level does this (plugin/UWindowSystem_posix.cpp loads the Qt
+// backend as a module beside the plug-in; UWindowSystem_win32.cpp installs
+// the Win32 one linked in). From then on forms get widgets when shown,
+// ShowModal runs a real loop, the idle update runs when the loop is about to
+// wait, message boxes show as dialogs. Nothing in ui/ includes Qt or
+// windows.h.
+//
+// Adding a kind of control
+// ------------------------
+// Give the class a new TControlKind enumerator (Peers.h) and a Kind()
+// override that returns it; both backends' factories (MakePeer in
+// forms/qt/QtPeers.cpp and forms/win32/Win32Peers.cpp) then fail to compile
+// until they have its case. A class without its own kind is shown as the
+// control it derives from (ckOther: a plain container).
 #include "forms/Actions.h"
 #include "forms/Application.h"
 #include "forms/Canvas.h"

@@ -67,6 +67,7 @@ class TListBoxStrings {
 
 class TListBox : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckListBox; }
   explicit TListBox(TComponent* aOwner);
   ~TListBox() override;
   TListBoxStrings& Items() { return FStrings; }

@@ -126,6 +126,7 @@ class TListItem : public TObject {
 
 class TCustomListView : public TWinControl {
  public:
+  TControlKind Kind() const override { return TControlKind::ckListView; }
   explicit TCustomListView(TComponent* aOwner);
   ~TCustomListView() override;
 

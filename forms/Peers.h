@@ -11,12 +11,14 @@
 // peer pushes input into its control it ignores the Changed calls that
 // result. Without a backend a control has no peer and is the whole truth.
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "forms/Types.h"
 
 namespace Forms {
 
+class TObject;
 class TCustomForm;
 class TForm;
 class TControl;
@@ -52,6 +54,33 @@ enum TChange : uint8_t {
   chZOrder,
   chRepaint,      // contents must be drawn again
   chStyle,        // any other appearance setting (border, bevel, view style, ...)
+};
+
+// What a control is, for a backend's peer factory: one switch over this
+// enumeration, without a default, so that the compiler names every kind a
+// backend forgot (-Wswitch, an error in the backends). A class derived from a
+// control has the kind of that control; a control of no listed kind (plain
+// containers, frames) is ckOther.
+enum class TControlKind : uint8_t {
+  ckForm,         // TCustomForm
+  ckListView,     // TCustomListView
+  ckListBox,
+  ckLabel,
+  ckButton,
+  ckEdit,
+  ckCheckBox,
+  ckGroupBox,
+  ckBevel,
+  ckImage,
+  ckSplitter,
+  ckStatusBar,
+  ckProgressBar,
+  ckUpDown,
+  ckRichEdit,
+  ckPageControl,
+  ckTabSheet,
+  ckPanel,
+  ckOther,
 };
 
 class IControlPeer {
@@ -94,6 +123,10 @@ class IBackend {
 
   // The set of enabled timers or an interval changed.
   virtual void TimersChanged() = 0;
+
+  // Shows aError (raised while painting, where no modal loop may run) with
+  // the forms layer's error report once the event loop is back.
+  virtual void ReportLater(const std::exception_ptr& aError, const TObject* aSender) = 0;
 };
 
 }  // namespace Forms

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "common/UVersionInfo.h"
 #include "forms/Application.h"
 #include "platform/Folders.h"

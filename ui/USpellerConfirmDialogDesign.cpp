@@ -40,76 +40,78 @@ void TSpellerConfirmDialog::CreateDesign() {
 
   // ---- actions ----
   MainActionList = Make<TActionList>();
-  auto action = [this](const char16_t* aName, const char16_t* aCaption, const char16_t* aCategory,
-                       TShortCut aShortCut = scNone) {
-    TAction* a = MainActionList->NewAction(aCaption, aCategory, aShortCut);
-    a->SetName(aName);
-    return a;
+  // Each action: the field it is kept in, its name, caption, category and
+  // shortcut, and its handler; made in this order (the action list's order).
+  using D = TSpellerConfirmDialog;
+  struct TActionLine {
+    TAction* D::*Field;
+    const char16_t* Name;
+    const char16_t* Caption;
+    const char16_t* Category;
+    TShortCut ShortCut;
+    void (D::*Handler)(TObject*);
   };
-  ActionDiscardSelection = action(u"ActionDiscardSelection", u"Selected Words", u"Discard");
-  ActionDiscardMenu = action(u"ActionDiscardMenu", u"\u25BC", u"Discard");
-  ActionDiscardAll = action(u"ActionDiscardAll", u"All Words", u"Discard");
-  ActionDiscardUpper = action(u"ActionDiscardUpper", u"UPPERCASE Words", u"Discard");
-  ActionDiscardUpperInSource = action(u"ActionDiscardUpperInSource", u"UPPERCASE Words also in Source", u"Discard");
-  ActionDiscardAbbreviations = action(u"ActionDiscardAbbreviations", u"Abbreviations", u"Discard");
-  ActionDiscardCopy = action(u"ActionDiscardCopy", u"Copy to Clipboard", u"Discard");
-  ActionDiscardOpenMSWord = action(u"ActionDiscardOpenMSWord", u"Open in MS Word", u"Discard");
-  ActionDiscardOpenMSExcel = action(u"ActionDiscardOpenMSExcel", u"Open in MS Excel", u"Discard");
-  ActionAcceptSelection = action(u"ActionAcceptSelection", u"Selected Words", u"Accept");
-  ActionAcceptAll = action(u"ActionAcceptAll", u"All Words", u"Accept");
-  ActionAcceptMenu = action(u"ActionAcceptMenu", u"\u25BC", u"Accept");
-  ActionAcceptUpper = action(u"ActionAcceptUpper", u"UPPERCASE Words", u"Accept");
-  ActionAcceptUpperInSource = action(u"ActionAcceptUpperInSource", u"UPPERCASE Words also in Source", u"Accept");
-  ActionAcceptAbbreviations = action(u"ActionAcceptAbbreviations", u"Abbreviations", u"Accept");
-  ActionAcceptCopy = action(u"ActionAcceptCopy", u"Copy to Clipboard", u"Accept");
-  ActionAcceptOpenMSWord = action(u"ActionAcceptOpenMSWord", u"Open in MS Word", u"Accept");
-  ActionAcceptOpenMSExcel = action(u"ActionAcceptOpenMSExcel", u"Open in MS Excel", u"Accept");
-  ActionInstancePrevious = action(u"ActionInstancePrevious", u"Previous Instance", u"Instance");
-  ActionInstanceNext = action(u"ActionInstanceNext", u"Next Instance", u"Instance");
-  ActionLayoutIncFontSize = action(u"ActionLayoutIncFontSize", u"Enlarge Font", u"Layout", scCtrl | 'B');
-  ActionLayoutDecFontSize = action(u"ActionLayoutDecFontSize", u"Reduce Font", u"Layout", scCtrl | 'S');
-  ActionLayoutSwapWorkingMode = action(u"ActionLayoutSwapWorkingMode", u"Change Working Mode", u"Layout", scCtrl | 'M');
-  ActionSpellerCheck = action(u"ActionSpellerCheck", u"Check", u"Speller", VK_F5);
-  ActionManageAddendums = action(u"ActionManageAddendums", u"Manage Addendums...", u"Speller");
-  ActionAddendumsDir = action(u"ActionAddendumsDir", u"Set Addendum Folder...", u"Speller");
-  ActionSpellerTurkishRules = action(u"ActionSpellerTurkishRules", u"Turkish Rules", u"Speller");
+  static const TActionLine CActionLines[] = {
+      {&D::ActionDiscardSelection, u"ActionDiscardSelection", u"Selected Words", u"Discard", scNone,
+       &D::ActionDiscardSelectionExecute},
+      {&D::ActionDiscardMenu, u"ActionDiscardMenu", u"\u25BC", u"Discard", scNone, &D::ActionDiscardMenuExecute},
+      {&D::ActionDiscardAll, u"ActionDiscardAll", u"All Words", u"Discard", scNone, &D::ActionDiscardAllExecute},
+      {&D::ActionDiscardUpper, u"ActionDiscardUpper", u"UPPERCASE Words", u"Discard", scNone,
+       &D::ActionDiscardUpperExecute},
+      {&D::ActionDiscardUpperInSource, u"ActionDiscardUpperInSource", u"UPPERCASE Words also in Source", u"Discard", scNone,
+       &D::ActionDiscardUpperInSourceExecute},
+      {&D::ActionDiscardAbbreviations, u"ActionDiscardAbbreviations", u"Abbreviations", u"Discard", scNone,
+       &D::ActionDiscardAbbreviationsExecute},
+      {&D::ActionDiscardCopy, u"ActionDiscardCopy", u"Copy to Clipboard", u"Discard", scNone,
+       &D::ActionDiscardCopyExecute},
+      {&D::ActionDiscardOpenMSWord, u"ActionDiscardOpenMSWord", u"Open in MS Word", u"Discard", scNone,
+       &D::ActionDiscardOpenMSWordExecute},
+      {&D::ActionDiscardOpenMSExcel, u"ActionDiscardOpenMSExcel", u"Open in MS Excel", u"Discard", scNone,
+       &D::ActionDiscardOpenMSExcelExecute},
+      {&D::ActionAcceptSelection, u"ActionAcceptSelection", u"Selected Words", u"Accept", scNone,
+       &D::ActionAcceptSelectionExecute},
+      {&D::ActionAcceptAll, u"ActionAcceptAll", u"All Words", u"Accept", scNone, &D::ActionAcceptAllExecute},
+      {&D::ActionAcceptMenu, u"ActionAcceptMenu", u"\u25BC", u"Accept", scNone, &D::ActionAcceptMenuExecute},
+      {&D::ActionAcceptUpper, u"ActionAcceptUpper", u"UPPERCASE Words", u"Accept", scNone,
+       &D::ActionAcceptUpperExecute},
+      {&D::ActionAcceptUpperInSource, u"ActionAcceptUpperInSource", u"UPPERCASE Words also in Source", u"Accept", scNone,
+       &D::ActionAcceptUpperInSourceExecute},
+      {&D::ActionAcceptAbbreviations, u"ActionAcceptAbbreviations", u"Abbreviations", u"Accept", scNone,
+       &D::ActionAcceptAbbreviationsExecute},
+      {&D::ActionAcceptCopy, u"ActionAcceptCopy", u"Copy to Clipboard", u"Accept", scNone,
+       &D::ActionAcceptCopyExecute},
+      {&D::ActionAcceptOpenMSWord, u"ActionAcceptOpenMSWord", u"Open in MS Word", u"Accept", scNone,
+       &D::ActionAcceptOpenMSWordExecute},
+      {&D::ActionAcceptOpenMSExcel, u"ActionAcceptOpenMSExcel", u"Open in MS Excel", u"Accept", scNone,
+       &D::ActionAcceptOpenMSExcelExecute},
+      {&D::ActionInstancePrevious, u"ActionInstancePrevious", u"Previous Instance", u"Instance", scNone,
+       &D::ActionInstancePreviousExecute},
+      {&D::ActionInstanceNext, u"ActionInstanceNext", u"Next Instance", u"Instance", scNone,
+       &D::ActionInstanceNextExecute},
+      {&D::ActionLayoutIncFontSize, u"ActionLayoutIncFontSize", u"Enlarge Font", u"Layout", scCtrl | 'B',
+       &D::ActionLayoutIncFontSizeExecute},
+      {&D::ActionLayoutDecFontSize, u"ActionLayoutDecFontSize", u"Reduce Font", u"Layout", scCtrl | 'S',
+       &D::ActionLayoutDecFontSizeExecute},
+      {&D::ActionLayoutSwapWorkingMode, u"ActionLayoutSwapWorkingMode", u"Change Working Mode", u"Layout", scCtrl | 'M',
+       &D::ActionLayoutSwapWorkingModeExecute},
+      {&D::ActionSpellerCheck, u"ActionSpellerCheck", u"Check", u"Speller", VK_F5, &D::ActionSpellerCheckExecute},
+      {&D::ActionManageAddendums, u"ActionManageAddendums", u"Manage Addendums...", u"Speller", scNone,
+       &D::ActionManageAddendumsExecute},
+      {&D::ActionAddendumsDir, u"ActionAddendumsDir", u"Set Addendum Folder...", u"Speller", scNone,
+       &D::ActionAddendumsDirExecute},
+      {&D::ActionSpellerTurkishRules, u"ActionSpellerTurkishRules", u"Turkish Rules", u"Speller", scNone,
+       &D::ActionSpellerTurkishRulesExecute},
+      {&D::ActionHelpHelp, u"ActionHelpHelp", u"Help", u"Help", VK_F1, &D::ActionHelpHelpExecute},
+      {&D::ActionHelpAbout, u"ActionHelpAbout", u"About...", u"Help", scNone, &D::ActionHelpAboutExecute},
+  };
+  for (const TActionLine& line : CActionLines) {
+    TAction* a = MainActionList->NewAction(line.Caption, line.Category, line.ShortCut);
+    a->SetName(line.Name);
+    a->OnExecute = [this, handler = line.Handler](TObject* aSender) { (this->*handler)(aSender); };
+    this->*line.Field = a;
+  }
   ActionSpellerTurkishRules->SetCheckable(true);
   ActionSpellerTurkishRules->SetChecked(TurkishRulesEnabled());
-  ActionHelpHelp = action(u"ActionHelpHelp", u"Help", u"Help", VK_F1);
-  ActionHelpAbout = action(u"ActionHelpAbout", u"About...", u"Help");
-
-  auto on = [this](TAction* aAction, void (TSpellerConfirmDialog::*aHandler)(TObject*)) {
-    aAction->OnExecute = [this, aHandler](TObject* aSender) { (this->*aHandler)(aSender); };
-  };
-  on(ActionDiscardSelection, &TSpellerConfirmDialog::ActionDiscardSelectionExecute);
-  on(ActionDiscardMenu, &TSpellerConfirmDialog::ActionDiscardMenuExecute);
-  on(ActionDiscardAll, &TSpellerConfirmDialog::ActionDiscardAllExecute);
-  on(ActionDiscardUpper, &TSpellerConfirmDialog::ActionDiscardUpperExecute);
-  on(ActionDiscardUpperInSource, &TSpellerConfirmDialog::ActionDiscardUpperInSourceExecute);
-  on(ActionDiscardAbbreviations, &TSpellerConfirmDialog::ActionDiscardAbbreviationsExecute);
-  on(ActionDiscardCopy, &TSpellerConfirmDialog::ActionDiscardCopyExecute);
-  on(ActionDiscardOpenMSWord, &TSpellerConfirmDialog::ActionDiscardOpenMSWordExecute);
-  on(ActionDiscardOpenMSExcel, &TSpellerConfirmDialog::ActionDiscardOpenMSExcelExecute);
-  on(ActionAcceptSelection, &TSpellerConfirmDialog::ActionAcceptSelectionExecute);
-  on(ActionAcceptAll, &TSpellerConfirmDialog::ActionAcceptAllExecute);
-  on(ActionAcceptMenu, &TSpellerConfirmDialog::ActionAcceptMenuExecute);
-  on(ActionAcceptUpper, &TSpellerConfirmDialog::ActionAcceptUpperExecute);
-  on(ActionAcceptUpperInSource, &TSpellerConfirmDialog::ActionAcceptUpperInSourceExecute);
-  on(ActionAcceptAbbreviations, &TSpellerConfirmDialog::ActionAcceptAbbreviationsExecute);
-  on(ActionAcceptCopy, &TSpellerConfirmDialog::ActionAcceptCopyExecute);
-  on(ActionAcceptOpenMSWord, &TSpellerConfirmDialog::ActionAcceptOpenMSWordExecute);
-  on(ActionAcceptOpenMSExcel, &TSpellerConfirmDialog::ActionAcceptOpenMSExcelExecute);
-  on(ActionInstancePrevious, &TSpellerConfirmDialog::ActionInstancePreviousExecute);
-  on(ActionInstanceNext, &TSpellerConfirmDialog::ActionInstanceNextExecute);
-  on(ActionLayoutIncFontSize, &TSpellerConfirmDialog::ActionLayoutIncFontSizeExecute);
-  on(ActionLayoutDecFontSize, &TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute);
-  on(ActionLayoutSwapWorkingMode, &TSpellerConfirmDialog::ActionLayoutSwapWorkingModeExecute);
-  on(ActionSpellerCheck, &TSpellerConfirmDialog::ActionSpellerCheckExecute);
-  on(ActionManageAddendums, &TSpellerConfirmDialog::ActionManageAddendumsExecute);
-  on(ActionAddendumsDir, &TSpellerConfirmDialog::ActionAddendumsDirExecute);
-  on(ActionSpellerTurkishRules, &TSpellerConfirmDialog::ActionSpellerTurkishRulesExecute);
-  on(ActionHelpHelp, &TSpellerConfirmDialog::ActionHelpHelpExecute);
-  on(ActionHelpAbout, &TSpellerConfirmDialog::ActionHelpAboutExecute);
   MainActionList->OnUpdate = [this](TBasicAction* aAction, bool& aHandled) { MainActionListUpdate(aAction, aHandled); };
 
   // ---- the right-hand panel with the dialog buttons ----

@@ -64,7 +64,7 @@ void ReportLater(const std::exception_ptr& aError, const TObject* aSender) {
   try {
     const TCustomForm* form = TApplication::FormOf(aSender);
     QTimer::singleShot(0, qApp, [aError, form] {
-      FromQt(nullptr, [&] { Forms::Application->HandleException(aError, form); });
+      FromLoop(nullptr, [&] { Forms::Application->HandleException(aError, form); });
     });
   } catch (...) {
   }
@@ -130,21 +130,21 @@ class TShortcutFilter : public QObject {
     auto* k = static_cast<QKeyEvent*>(aEvent);
     uint16_t vk;
     if (!KeyToVK(k->key(), vk)) return false;
-    return FromQt(form, true, [&] { return form->IsShortCut(vk, ShiftOf(k->modifiers())); });
+    return FromLoop(form, true, [&] { return form->IsShortCut(vk, ShiftOf(k->modifiers())); });
   }
 };
 
-class TQtBackend : public IBackend {
+class TQtBackend : public TBackend {
  public:
   TQtBackend() {
     FTimer->setSingleShot(true);
     QObject::connect(FTimer, &QTimer::timeout, FContext, [this] {
-      FromQt(nullptr, [] { Forms::Application->CheckTimers(); });
-      FromQt(nullptr, [this] { TimersChanged(); });
+      FromLoop(nullptr, [] { Forms::Application->CheckTimers(); });
+      FromLoop(nullptr, [this] { TimersChanged(); });
     });
     if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
       QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, FContext,
-                       [] { FromQt(nullptr, [] { Forms::Application->Idle(); }); });
+                       [] { FromLoop(nullptr, [] { Forms::Application->Idle(); }); });
     qApp->installEventFilter(FShortcuts);
   }
   ~TQtBackend() override {
@@ -153,21 +153,6 @@ class TQtBackend : public IBackend {
     qApp->removeEventFilter(FShortcuts);
     delete FShortcuts;
     delete FContext;
-  }
-
-  void CreatePeers(TCustomForm& aForm) override {
-    std::vector<TPeer*> made;
-    Create(aForm, nullptr, made);
-    for (TPeer* p : made) p->Link();
-  }
-
-  void CreatePeer(TControl& aControl) override {
-    TWinControl* parent = aControl.Parent();
-    TPeer* pp = parent ? PeerOf(*parent) : nullptr;
-    if (!pp) return;
-    std::vector<TPeer*> made;
-    Create(aControl, pp->Container(), made);
-    for (TPeer* p : made) p->Link();
   }
 
   void RunModal(TCustomForm& aForm) override {
@@ -231,19 +216,16 @@ class TQtBackend : public IBackend {
     else FTimer->start(static_cast<int>(std::min<uint32_t>(next, INT_MAX)));
   }
 
- private:
-  void Create(TControl& aControl, QWidget* aParent, std::vector<TPeer*>& aMade) {
-    TPeer* peer = PeerOf(aControl);
-    if (!peer) {
-      auto p = MakePeer(aControl, aParent);
-      peer = p.get();
-      aControl.SetPeer(std::move(p));
-      aMade.push_back(peer);
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(&aControl))
-      for (int32_t i = 0; i < w->ControlCount(); ++i) Create(*w->Controls(i), peer->Container(), aMade);
-    if (std::find(aMade.begin(), aMade.end(), peer) != aMade.end()) peer->ApplyAll();
+  void ReportLater(const std::exception_ptr& aError, const TObject* aSender) override {
+    Qt::ReportLater(aError, aSender);
   }
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TControl& aControl, TControlPeer* aParent) override {
+    return Qt::MakePeer(aControl, aParent ? static_cast<TPeer*>(aParent)->Container() : nullptr);
+  }
+
+ private:
 
   QObject* FContext = new QObject;
   QTimer* FTimer = new QTimer(FContext);

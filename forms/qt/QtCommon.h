@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/Backend.h"
 #include "forms/Forms.h"
 
 namespace Forms::Qt {
@@ -50,36 +51,9 @@ class TQtCanvas : public TCanvas {
   QWidget* FWidget;
 };
 
-// Every call that Qt makes into the forms layer (event handlers of widgets,
-// signal connections, model and paint callbacks) goes through FromQt: an error
-// it raises is shown by the forms layer's error report (Application.h), and
-// nothing ever crosses Qt, whose event loop cannot carry exceptions. The
-// variant with a result returns aFailed when the call raised.
-template <class F>
-void FromQt(const TObject* aSender, F&& aCall) noexcept {
-  Forms::Application->DispatchFromLoop(aSender, aCall);
-}
-template <class R, class F>
-R FromQt(const TObject* aSender, R aFailed, F&& aCall) noexcept {
-  R result = aFailed;
-  Forms::Application->DispatchFromLoop(aSender, [&] { result = aCall(); });
-  return result;
-}
-
-// FromQt for the callbacks of painting (row drawing and the model's data
-// requests): no modal loop may run inside a paint, so an error is shown by the
-// report once the event loop is back.
+// The backend's ReportLater: an error raised while painting, shown by the
+// forms layer's error report once the event loop is back.
 void ReportLater(const std::exception_ptr& aError, const TObject* aSender);
-template <class R, class F>
-R FromQtPainting(const TObject* aSender, R aFailed, F&& aCall) noexcept {
-  try {
-    TApplication::TLoopScope scope(true);
-    return aCall();
-  } catch (...) {
-    ReportLater(std::current_exception(), aSender);
-  }
-  return aFailed;
-}
 
 class TPeer;
 
@@ -91,37 +65,24 @@ class TPeerFilter : public QObject {
   TPeer* FPeer;
 };
 
-// The base of every peer: one widget for one control. State flows from the
-// control to the widget in Apply; input flows back inside a TSync scope, so
-// that the Changed calls it causes are not echoed to the widget.
-class TPeer : public IControlPeer {
+// The base of every Qt peer: one widget for one control (TControlPeer).
+class TPeer : public TControlPeer {
  public:
   TPeer(TControl& aControl, QWidget* aWidget);
   ~TPeer() override;
-  void Changed(TChange aWhat) override;
   void SetFocus() override;
 
   // Applies one kind of change (the base handles geometry, visibility,
   // enabled, font, hint, z-order and repaint).
-  virtual void Apply(TChange aWhat);
-  // Everything, once after creation.
-  virtual void ApplyAll();
+  void Apply(TChange aWhat) override;
+  bool HasWidget() const override { return !FWidget.isNull(); }
   // Where child controls' widgets go.
   virtual QWidget* Container() { return FWidget; }
   // An event of the widget (or of a sub-widget it watches); true = consumed.
   virtual bool Filter(QObject* aWatched, QEvent* aEvent);
-  // Links to other peers once the whole form has widgets (label buddies).
-  virtual void Link() {}
   void Watch(QObject* aObject) { aObject->installEventFilter(&FFilter); }
 
-  TControl& Control;
   QPointer<QWidget> FWidget;
-  int FSync = 0;
-  struct TSync {
-    explicit TSync(TPeer& p) : P(p) { ++P.FSync; }
-    ~TSync() { --P.FSync; }
-    TPeer& P;
-  };
 
  protected:
   TPeerFilter FFilter;

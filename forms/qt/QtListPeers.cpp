@@ -32,7 +32,7 @@ class TListModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : std::max(1, View.ColumnCount());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    return FromQtPainting(&View, QVariant(), [&] { return Data(index, role); });
+    return FromPainting(&View, QVariant(), [&] { return Data(index, role); });
   }
   QVariant Data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -111,16 +111,16 @@ class TListViewPeer : public TPeer {
     QObject::connect(w->verticalScrollBar(), &QScrollBar::valueChanged, &FFilter, [this](int v) {
       if (FSync > 0) return;
       TSync s(*this);
-      FromQt(&View, [&] { View.SetTopItem(v); });
+      FromLoop(&View, [&] { View.SetTopItem(v); });
     });
     QObject::connect(w->header(), &QHeaderView::sectionResized, &FFilter, [this](int i, int, int size) {
       if (FSync > 0) return;
-      FromQt(&View, [&] { View.UserResizedColumn(i, size); });
+      FromLoop(&View, [&] { View.UserResizedColumn(i, size); });
     });
     QObject::connect(w->header(), &QHeaderView::sectionClicked, &FFilter,
-                     [this](int i) { FromQt(&View, [&] { View.ColumnClick(i); }); });
+                     [this](int i) { FromLoop(&View, [&] { View.ColumnClick(i); }); });
     QObject::connect(w->header(), &QHeaderView::sectionHandleDoubleClicked, &FFilter,
-                     [this](int i) { FromQt(&View, [&] { View.DividerDoubleClick(i); }); });
+                     [this](int i) { FromLoop(&View, [&] { View.DividerDoubleClick(i); }); });
   }
   ~TListViewPeer() override {
     if (FWidget) {
@@ -252,7 +252,7 @@ class TListViewPeer : public TPeer {
 
 void TListViewWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (Peer)
-    FromQtPainting(&Peer->View, true, [&] {
+    FromPainting(&Peer->View, true, [&] {
       Peer->DrawRow(painter, option, index);
       return true;
     });
@@ -260,7 +260,7 @@ void TListViewWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
 
 void TListViewWidget::mousePressEvent(QMouseEvent* e) {
   if (!Peer) return;
-  FromQt(&Peer->View, [&] {
+  FromLoop(&Peer->View, [&] {
     TPoint p = Peer->ToControl(e->position().toPoint());
     Peer->View.MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), p.X, p.Y);
   });
@@ -269,12 +269,12 @@ void TListViewWidget::mousePressEvent(QMouseEvent* e) {
 void TListViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (!Peer) return;
   mousePressEvent(e);
-  if (e->button() == ::Qt::LeftButton && Peer) FromQt(&Peer->View, [this] { Peer->View.DblClick(); });
+  if (e->button() == ::Qt::LeftButton && Peer) FromLoop(&Peer->View, [this] { Peer->View.DblClick(); });
 }
 
 void TListViewWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!Peer) return;
-  FromQt(&Peer->View, [&] {
+  FromLoop(&Peer->View, [&] {
     TPoint p = Peer->ToControl(e->position().toPoint());
     Peer->View.MouseMove(ShiftOf(e->modifiers()), p.X, p.Y);
   });
@@ -282,7 +282,7 @@ void TListViewWidget::mouseMoveEvent(QMouseEvent* e) {
 
 void TListViewWidget::keyPressEvent(QKeyEvent* e) {
   if (!Peer) return e->ignore();
-  if (FromQt(&Peer->View, true, [&] { return Key(e); })) {  // a failed key counts as used
+  if (FromLoop(&Peer->View, true, [&] { return Key(e); })) {  // a failed key counts as used
     e->accept();
     return;
   }
@@ -306,7 +306,7 @@ bool TListViewWidget::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip && Peer) {
     auto* h = static_cast<QHelpEvent*>(e);
     QModelIndex idx = indexAt(h->pos());
-    std::u16string tip = idx.isValid() ? FromQt(&Peer->View, std::u16string(), [&] { return Peer->View.InfoTip(idx.row()); })
+    std::u16string tip = idx.isValid() ? FromLoop(&Peer->View, std::u16string(), [&] { return Peer->View.InfoTip(idx.row()); })
                                        : std::u16string();
     if (tip.empty()) QToolTip::hideText();
     else QToolTip::showText(h->globalPos(), ToQ(tip), viewport());
@@ -317,7 +317,7 @@ bool TListViewWidget::viewportEvent(QEvent* e) {
 
 void TListViewWidget::resizeEvent(QResizeEvent* e) {
   QTreeView::resizeEvent(e);
-  if (Peer) FromQt(&Peer->View, [this] { Peer->UpdateMetrics(); });
+  if (Peer) FromLoop(&Peer->View, [this] { Peer->UpdateMetrics(); });
 }
 
 // ---- list box ------------------------------------------------------------------------------------
@@ -399,7 +399,7 @@ void TListBoxWidget::mousePressEvent(QMouseEvent* e) {
   if (!Peer) return;
   QListWidgetItem* it = itemAt(e->position().toPoint());
   if (!it) return;
-  FromQt(&Peer->Box, [&] {
+  FromLoop(&Peer->Box, [&] {
     if (e->button() == ::Qt::LeftButton) Peer->Box.ClickItem(row(it), ShiftOf(e->modifiers()));
     if (e->button() == ::Qt::RightButton && !Peer->Box.Selected(row(it))) Peer->Box.ClickItem(row(it), {});
   });
@@ -407,12 +407,12 @@ void TListBoxWidget::mousePressEvent(QMouseEvent* e) {
 
 void TListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (!Peer) return;
-  if (e->button() == ::Qt::LeftButton) FromQt(&Peer->Box, [this] { Peer->Box.DblClick(); });
+  if (e->button() == ::Qt::LeftButton) FromLoop(&Peer->Box, [this] { Peer->Box.DblClick(); });
 }
 
 void TListBoxWidget::keyPressEvent(QKeyEvent* e) {
   if (!Peer) return e->ignore();
-  const bool used = FromQt(&Peer->Box, true, [&] {
+  const bool used = FromLoop(&Peer->Box, true, [&] {
     uint16_t vk;
     TShiftState shift = ShiftOf(e->modifiers());
     if (KeyToVK(e->key(), vk) && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE) {

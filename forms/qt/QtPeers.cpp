@@ -193,10 +193,10 @@ bool IsKeyboardMenu(QEvent* aEvent) {
 // An event whose handling failed is used up: handed on, it would reach the
 // parent widget and be handled once more (a context menu opened twice).
 bool TPeerFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  return FromQt(&FPeer->Control, true, [&] { return FPeer->Filter(aWatched, aEvent); });
+  return FromLoop(&FPeer->Control, true, [&] { return FPeer->Filter(aWatched, aEvent); });
 }
 
-TPeer::TPeer(TControl& aControl, QWidget* aWidget) : Control(aControl), FWidget(aWidget), FFilter(this) {
+TPeer::TPeer(TControl& aControl, QWidget* aWidget) : TControlPeer(aControl), FWidget(aWidget), FFilter(this) {
   Watch(aWidget);
 }
 
@@ -232,11 +232,6 @@ void DeletePendingWidgets() {
 
 TPeer* PeerOf(const TControl& aControl) { return dynamic_cast<TPeer*>(aControl.Peer()); }
 
-void TPeer::Changed(TChange aWhat) {
-  if (FSync > 0 || !FWidget) return;
-  Apply(aWhat);
-}
-
 void TPeer::SetFocus() {
   if (FWidget && !FWidget->hasFocus()) FWidget->setFocus(::Qt::OtherFocusReason);
 }
@@ -268,14 +263,6 @@ void TPeer::Apply(TChange aWhat) {
     case chRepaint: w->update(); break;
     default: break;
   }
-}
-
-void TPeer::ApplyAll() {
-  for (TChange c : {chFont, chBounds, chEnabled, chHint, chText, chStyle, chColor, chReadOnly, chAlignment,
-                    chChecked, chItems, chItemCount, chColumns, chSelection, chItemIndex, chTopItem, chRange,
-                    chPosition, chFormat, chActivePage, chMenu, chTabStop})
-    Apply(c);
-  Apply(chVisible);
 }
 
 bool TPeer::Filter(QObject*, QEvent* aEvent) {
@@ -372,7 +359,7 @@ class TButtonPeer : public TPeer {
   TButtonPeer(TButton& c, QWidget* parent) : TPeer(c, new QPushButton(parent)), Button(c) {
     auto* b = static_cast<QPushButton*>(FWidget.data());
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, &FFilter, [this] { FromQt(&Button, [this] { Button.Click(); }); });
+    QObject::connect(b, &QPushButton::clicked, &FFilter, [this] { FromLoop(&Button, [this] { Button.Click(); }); });
   }
   void Apply(TChange w) override {
     auto* b = static_cast<QPushButton*>(FWidget.data());
@@ -389,7 +376,7 @@ class TEditPeer : public TPeer {
   TEditPeer(TEdit& c, QWidget* parent) : TPeer(c, new QLineEdit(parent)), Edit(c) {
     auto* e = static_cast<QLineEdit*>(FWidget.data());
     QObject::connect(e, &QLineEdit::textEdited, &FFilter, [this](const QString& t) {
-      FromQt(&Edit, [&] {
+      FromLoop(&Edit, [&] {
         {
           TSync s(*this);
           Edit.SetText(FromQ(t));
@@ -438,7 +425,7 @@ class TCheckBoxPeer : public TPeer {
   TCheckBoxPeer(TCheckBox& c, QWidget* parent) : TPeer(c, new QCheckBox(parent)), Box(c) {
     auto* b = static_cast<QCheckBox*>(FWidget.data());
     QObject::connect(b, &QCheckBox::clicked, &FFilter, [this, b] {
-      FromQt(&Box, [&] {
+      FromLoop(&Box, [&] {
         TSync s(*this);
         ::Qt::CheckState st = b->checkState();
         Box.SetState(st == ::Qt::Checked ? cbChecked : st == ::Qt::PartiallyChecked ? cbGrayed : cbUnchecked);
@@ -514,7 +501,7 @@ class TSplitterWidget : public QWidget {
     bool vertical = Splitter->Align() == alTop || Splitter->Align() == alBottom;
     int delta = vertical ? p.y() - Last.y() : p.x() - Last.x();
     if (delta != 0) {
-      FromQt(Splitter, [&] { Splitter->DragBy(delta); });
+      FromLoop(Splitter, [&] { Splitter->DragBy(delta); });
       Last = p;
     }
   }
@@ -599,7 +586,7 @@ class TUpDownPeer : public TPeer {
       b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       lay->addWidget(b);
       QObject::connect(b, &QToolButton::clicked, &FFilter,
-                       [this, up] { FromQt(&UpDown, [&] { UpDown.ClickButton(up ? btNext : btPrev); }); });
+                       [this, up] { FromLoop(&UpDown, [&] { UpDown.ClickButton(up ? btNext : btPrev); }); });
     }
     FWidget->setFocusPolicy(::Qt::NoFocus);
   }
@@ -655,7 +642,7 @@ class TPageControlPeer : public TPeer {
       if (FSync > 0 || index < 0 || index >= static_cast<int>(Shown.size())) return;
       TTabSheet* sheet = Shown[static_cast<size_t>(index)];
       if (sheet == Pages.ActivePage()) return;
-      FromQt(&Pages, [&] {
+      FromLoop(&Pages, [&] {
         Pages.SetActivePage(sheet);
         if (Pages.OnChange) Pages.OnChange(&Pages);
       });
@@ -799,7 +786,7 @@ class TFormPeer : public TPeer, public IMenuPeer {
   void MenuChanged() override {
     if (MenuPending) return;
     MenuPending = true;
-    QTimer::singleShot(0, &FFilter, [this] { FromQt(&Form, [this] { RebuildMenu(); }); });
+    QTimer::singleShot(0, &FFilter, [this] { FromLoop(&Form, [this] { RebuildMenu(); }); });
   }
 
   void RebuildMenu() {
@@ -817,7 +804,7 @@ class TFormPeer : public TPeer, public IMenuPeer {
         menuFont.setResolveMask(QFont::AllPropertiesResolved);
         Bar->setFont(menuFont);
         QObject::connect(Bar, &QMenuBar::triggered, &FFilter, [this](QAction* a) {
-          FromQt(&Form, [&] {
+          FromLoop(&Form, [&] {
             if (TMainMenu* menu = Form.Menu())
               if (TMenuItem* item = MenuItemOf(a, menu->Items())) item->Click();
           });
@@ -870,13 +857,13 @@ class TFormPeer : public TPeer, public IMenuPeer {
 
 void TFormWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
-  if (Peer) FromQt(&Peer->Form, [this] { Peer->Form.Close(); });
+  if (Peer) FromLoop(&Peer->Form, [this] { Peer->Form.Close(); });
 }
 
 void TFormWindow::keyPressEvent(QKeyEvent* e) {
   uint16_t vk;
   if (Peer && KeyToVK(e->key(), vk) &&
-      FromQt(&Peer->Form, true, [&] { return Peer->Form.DialogKey(vk, ShiftOf(e->modifiers())); })) {
+      FromLoop(&Peer->Form, true, [&] { return Peer->Form.DialogKey(vk, ShiftOf(e->modifiers())); })) {
     e->accept();
     return;
   }
@@ -885,12 +872,12 @@ void TFormWindow::keyPressEvent(QKeyEvent* e) {
 
 void TFormWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (Peer) FromQt(&Peer->Form, [this] { Peer->Resized(); });
+  if (Peer) FromLoop(&Peer->Form, [this] { Peer->Resized(); });
 }
 
 void TFormWindow::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (Peer) FromQt(&Peer->Form, [this] { Peer->Moved(); });
+  if (Peer) FromLoop(&Peer->Form, [this] { Peer->Moved(); });
 }
 
 QEventLoop** ModalLoopSlot(TCustomForm& aForm) {
@@ -902,26 +889,32 @@ QEventLoop** ModalLoopSlot(TCustomForm& aForm) {
 
 std::unique_ptr<TPeer> MakePeer(TControl& c, QWidget* parent) {
   std::unique_ptr<TPeer> p;
-  if (auto* f = dynamic_cast<TCustomForm*>(&c)) p = std::make_unique<TFormPeer>(*f);
-  else if (auto* v = dynamic_cast<TCustomListView*>(&c)) p = MakeListViewPeer(*v, parent);
-  else if (auto* b = dynamic_cast<TListBox*>(&c)) p = MakeListBoxPeer(*b, parent);
-  else if (auto* l = dynamic_cast<TLabel*>(&c)) p = std::make_unique<TLabelPeer>(*l, parent);
-  else if (auto* bt = dynamic_cast<TButton*>(&c)) p = std::make_unique<TButtonPeer>(*bt, parent);
-  else if (auto* e = dynamic_cast<TEdit*>(&c)) p = std::make_unique<TEditPeer>(*e, parent);
-  else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) p = std::make_unique<TCheckBoxPeer>(*cb, parent);
-  else if (dynamic_cast<TGroupBox*>(&c)) p = std::make_unique<TGroupBoxPeer>(c, parent);
-  else if (auto* bv = dynamic_cast<TBevel*>(&c)) p = std::make_unique<TBevelPeer>(*bv, parent);
-  else if (auto* im = dynamic_cast<TImage*>(&c)) p = std::make_unique<TImagePeer>(*im, parent);
-  else if (auto* sp = dynamic_cast<TSplitter*>(&c)) p = std::make_unique<TSplitterPeer>(*sp, parent);
-  else if (auto* sb = dynamic_cast<TStatusBar*>(&c)) p = std::make_unique<TStatusBarPeer>(*sb, parent);
-  else if (auto* pb = dynamic_cast<TProgressBar*>(&c)) p = std::make_unique<TProgressBarPeer>(*pb, parent);
-  else if (auto* ud = dynamic_cast<TUpDown*>(&c)) p = std::make_unique<TUpDownPeer>(*ud, parent);
-  else if (auto* re = dynamic_cast<TRichEdit*>(&c)) p = std::make_unique<TRichEditPeer>(*re, parent);
-  else if (auto* pc = dynamic_cast<TPageControl*>(&c)) p = std::make_unique<TPageControlPeer>(*pc, parent);
-  else if (auto* ts = dynamic_cast<TTabSheet*>(&c)) p = std::make_unique<TTabSheetPeer>(*ts, parent);
-  else if (dynamic_cast<TPanel*>(&c)) p = std::make_unique<TPanelPeer>(c, parent);
-  else p = std::make_unique<TPlainPeer>(c, parent);
-  if (auto* w = dynamic_cast<TWinControl*>(&c); w && !dynamic_cast<TCustomForm*>(&c) && p->FWidget &&
+  switch (c.Kind()) {
+    case TControlKind::ckForm: p = std::make_unique<TFormPeer>(static_cast<TCustomForm&>(c)); break;
+    case TControlKind::ckListView: p = MakeListViewPeer(static_cast<TCustomListView&>(c), parent); break;
+    case TControlKind::ckListBox: p = MakeListBoxPeer(static_cast<TListBox&>(c), parent); break;
+    case TControlKind::ckLabel: p = std::make_unique<TLabelPeer>(static_cast<TLabel&>(c), parent); break;
+    case TControlKind::ckButton: p = std::make_unique<TButtonPeer>(static_cast<TButton&>(c), parent); break;
+    case TControlKind::ckEdit: p = std::make_unique<TEditPeer>(static_cast<TEdit&>(c), parent); break;
+    case TControlKind::ckCheckBox: p = std::make_unique<TCheckBoxPeer>(static_cast<TCheckBox&>(c), parent); break;
+    case TControlKind::ckGroupBox: p = std::make_unique<TGroupBoxPeer>(c, parent); break;
+    case TControlKind::ckBevel: p = std::make_unique<TBevelPeer>(static_cast<TBevel&>(c), parent); break;
+    case TControlKind::ckImage: p = std::make_unique<TImagePeer>(static_cast<TImage&>(c), parent); break;
+    case TControlKind::ckSplitter: p = std::make_unique<TSplitterPeer>(static_cast<TSplitter&>(c), parent); break;
+    case TControlKind::ckStatusBar: p = std::make_unique<TStatusBarPeer>(static_cast<TStatusBar&>(c), parent); break;
+    case TControlKind::ckProgressBar:
+      p = std::make_unique<TProgressBarPeer>(static_cast<TProgressBar&>(c), parent);
+      break;
+    case TControlKind::ckUpDown: p = std::make_unique<TUpDownPeer>(static_cast<TUpDown&>(c), parent); break;
+    case TControlKind::ckRichEdit: p = std::make_unique<TRichEditPeer>(static_cast<TRichEdit&>(c), parent); break;
+    case TControlKind::ckPageControl:
+      p = std::make_unique<TPageControlPeer>(static_cast<TPageControl&>(c), parent);
+      break;
+    case TControlKind::ckTabSheet: p = std::make_unique<TTabSheetPeer>(static_cast<TTabSheet&>(c), parent); break;
+    case TControlKind::ckPanel: p = std::make_unique<TPanelPeer>(c, parent); break;
+    case TControlKind::ckOther: p = std::make_unique<TPlainPeer>(c, parent); break;
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(&c); w && c.Kind() != TControlKind::ckForm && p->FWidget &&
                                                  p->FWidget->focusPolicy() != ::Qt::NoFocus)
     SetFocusPolicyFor(p->FWidget, *w);
   return p;

@@ -40,12 +40,12 @@ struct TReport {
 LRESULT CALLBACK SinkProc(HWND aWindow, UINT aMsg, WPARAM aW, LPARAM aL) {
   if (aMsg == WM_VK_REPORT) {
     std::unique_ptr<TReport> report(reinterpret_cast<TReport*>(aL));
-    FromWin(nullptr, [&] { Forms::Application->HandleException(report->Error, report->Form); });
+    FromLoop(nullptr, [&] { Forms::Application->HandleException(report->Error, report->Form); });
     return 0;
   }
   if (aMsg == WM_TIMER && aW == TimerId) {
     KillTimer(aWindow, TimerId);
-    FromWin(nullptr, [] { Forms::Application->CheckTimers(); });
+    FromLoop(nullptr, [] { Forms::Application->CheckTimers(); });
     if (IBackend* b = Forms::Application->Backend()) b->TimersChanged();
     return 0;
   }
@@ -99,7 +99,7 @@ bool RouteKey(const MSG& m) {
   auto vk = static_cast<uint16_t>(m.wParam);
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk > 0xFF) return false;
   TShiftState shift = KeyShift();
-  const bool used = FromWin(form, true, [&] {
+  const bool used = FromLoop(form, true, [&] {
     if (form->IsShortCut(vk, shift)) return true;
     if (!IsDialogKey(vk, shift)) return false;
     TWinControl* focused = form->ActiveControl();
@@ -117,7 +117,7 @@ bool Pump(bool aWait) {
   MSG m;
   if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (!aWait) return true;
-    FromWin(nullptr, [] { Forms::Application->Idle(); });
+    FromLoop(nullptr, [] { Forms::Application->Idle(); });
     if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE))
       MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return true;
@@ -133,28 +133,13 @@ bool Pump(bool aWait) {
   return true;
 }
 
-class TWinBackend : public IBackend {
+class TWinBackend : public TBackend {
  public:
   TWinBackend() {
     FMeasure = CreateCompatibleDC(nullptr);
   }
   ~TWinBackend() override {
     if (FMeasure) DeleteDC(FMeasure);
-  }
-
-  void CreatePeers(TCustomForm& aForm) override {
-    std::vector<TPeer*> made;
-    Create(aForm, nullptr, made);
-    for (TPeer* p : made) p->Link();
-  }
-
-  void CreatePeer(TControl& aControl) override {
-    TWinControl* parent = aControl.Parent();
-    TPeer* pp = parent ? PeerOf(*parent) : nullptr;
-    if (!pp) return;
-    std::vector<TPeer*> made;
-    Create(aControl, pp->Container(), made);
-    for (TPeer* p : made) p->Link();
   }
 
   void RunModal(TCustomForm& aForm) override {
@@ -245,25 +230,21 @@ class TWinBackend : public IBackend {
     else SetTimer(Sink, TimerId, std::max<uint32_t>(next, USER_TIMER_MINIMUM), nullptr);
   }
 
- private:
-  void Create(TControl& aControl, HWND aParent, std::vector<TPeer*>& aMade) {
-    TPeer* peer = PeerOf(aControl);
-    if (!peer) {
-      auto p = MakePeer(aControl, aParent);
-      peer = p.get();
-      aControl.SetPeer(std::move(p));
-      aMade.push_back(peer);
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(&aControl); w && w->ControlCount() > 0) {
-      const size_t before = aMade.size();
-      for (int32_t i = 0; i < w->ControlCount(); ++i) Create(*w->Controls(i), peer->Container(), aMade);
-      // The system puts a new child window below its siblings; in the forms
-      // layer the control made (or brought to the front) last is on top.
-      if (aMade.size() > before)
-        if (TPeer* first = PeerOf(*w->Controls(0))) first->Apply(chZOrder);
-    }
-    if (std::find(aMade.begin(), aMade.end(), peer) != aMade.end()) peer->ApplyAll();
+  void ReportLater(const std::exception_ptr& aError, const TObject* aSender) override {
+    Win32::ReportLater(aError, aSender);
   }
+
+ protected:
+  std::unique_ptr<TControlPeer> MakePeer(TControl& aControl, TControlPeer* aParent) override {
+    return Win32::MakePeer(aControl, aParent ? static_cast<TPeer*>(aParent)->Container() : nullptr);
+  }
+  // The system puts a new child window below its siblings; in the forms layer
+  // the control made (or brought to the front) last is on top.
+  void ChildrenMade(TWinControl& aParent) override {
+    if (TPeer* first = PeerOf(*aParent.Controls(0))) first->Apply(chZOrder);
+  }
+
+ private:
 
   HDC FMeasure = nullptr;
 };

@@ -219,18 +219,18 @@ LRESULT CALLBACK PeerProc(HWND aWindow, UINT aMsg, WPARAM aW, LPARAM aL, UINT_PT
   // control is a form, a panel or a group box: they all pass them on).
   if (aMsg == WM_COMMAND && aL != 0) {
     if (TPeer* child = PeerOfWindow(reinterpret_cast<HWND>(aL)); child && child != peer)
-      if (FromWin(&child->Control, true, [&] { return child->Command(HIWORD(aW)); })) return 0;
+      if (FromLoop(&child->Control, true, [&] { return child->Command(HIWORD(aW)); })) return 0;
   } else if (aMsg == WM_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(aL);
     if (TPeer* child = PeerOfWindow(hdr->hwndFrom); child && child != peer)
-      if (FromWin(&child->Control, false, [&] { return child->Notify(hdr, result); })) return result;
+      if (FromLoop(&child->Control, false, [&] { return child->Notify(hdr, result); })) return result;
   } else if (aMsg >= WM_CTLCOLORMSGBOX && aMsg <= WM_CTLCOLORSTATIC) {
     if (TPeer* child = PeerOfWindow(reinterpret_cast<HWND>(aL)))
-      if (HBRUSH b = FromWin(&child->Control, static_cast<HBRUSH>(nullptr),
+      if (HBRUSH b = FromLoop(&child->Control, static_cast<HBRUSH>(nullptr),
                              [&] { return child->CtlColor(reinterpret_cast<HDC>(aW)); }))
         return reinterpret_cast<LRESULT>(b);
   }
-  if (FromWin(&peer->Control, false, [&] { return peer->Message(aMsg, aW, aL, result); })) return result;
+  if (FromLoop(&peer->Control, false, [&] { return peer->Message(aMsg, aW, aL, result); })) return result;
   return DefSubclassProc(aWindow, aMsg, aW, aL);
 }
 
@@ -252,7 +252,7 @@ TCustomForm* FormOfWindow(HWND aWindow) {
   return nullptr;
 }
 
-TPeer::TPeer(TControl& aControl, HWND aWindow) : Control(aControl), Window(aWindow) { Hook(aWindow); }
+TPeer::TPeer(TControl& aControl, HWND aWindow) : TControlPeer(aControl), Window(aWindow) { Hook(aWindow); }
 
 void TPeer::Hook(HWND aWindow) {
   if (!aWindow) return;
@@ -268,11 +268,6 @@ TPeer::~TPeer() {
       PeerMap().erase(h);
     }
   if (Window && IsWindow(Window)) DestroyWindow(Window);
-}
-
-void TPeer::Changed(TChange aWhat) {
-  if (FSync > 0 || !Window) return;
-  Apply(aWhat);
 }
 
 void TPeer::SetFocus() {
@@ -306,14 +301,6 @@ void TPeer::Apply(TChange aWhat) {
     case chRepaint: InvalidateRect(Window, nullptr, TRUE); break;
     default: break;
   }
-}
-
-void TPeer::ApplyAll() {
-  for (TChange c : {chFont, chBounds, chEnabled, chHint, chText, chStyle, chColor, chReadOnly, chAlignment,
-                    chChecked, chItems, chItemCount, chColumns, chSelection, chItemIndex, chTopItem, chRange,
-                    chPosition, chFormat, chActivePage, chMenu, chTabStop})
-    Apply(c);
-  Apply(chVisible);
 }
 
 bool TPeer::Message(UINT aMsg, WPARAM, LPARAM aL, LRESULT& aResult) {
@@ -352,10 +339,11 @@ HBRUSH TPeer::CtlColor(HDC aDC) {
   return BackgroundBrush(aDC);
 }
 
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings) {
+HWND MakeChild(HWND aParent, const TChildWindow& aWindow) {
   TActCtxScope context;
-  return CreateWindowExW(aExStyle, aClass, L"", WS_CHILD | (aClipSiblings ? WS_CLIPSIBLINGS : 0) | aStyle, 0, 0, 0, 0, aParent, nullptr,
-                         ModuleHandle(), nullptr);
+  const DWORD style = WS_CHILD | (aWindow.ClipSiblings ? WS_CLIPSIBLINGS : 0) | aWindow.Style;
+  return CreateWindowExW(aWindow.ExStyle, aWindow.Class, L"", style, 0, 0, 0, 0, aParent, nullptr, ModuleHandle(),
+                         nullptr);
 }
 
 // ---- menus ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/Backend.h"
 #include "forms/Forms.h"
 #include "platform/MessageBox.h"
 
@@ -45,31 +46,9 @@ TShiftState KeyShift();
 // The module this backend is part of (the plug-in DLL), for resources and classes.
 HINSTANCE ModuleHandle();
 
-// Every call that the window system makes into the forms layer goes through
-// FromWin: an error it raises is shown by the forms layer's error report, and
-// nothing crosses the system's window procedures.
-template <class F>
-void FromWin(const TObject* aSender, F&& aCall) noexcept {
-  Forms::Application->DispatchFromLoop(aSender, aCall);
-}
-template <class R, class F>
-R FromWin(const TObject* aSender, R aFailed, F&& aCall) noexcept {
-  R result = aFailed;
-  Forms::Application->DispatchFromLoop(aSender, [&] { result = aCall(); });
-  return result;
-}
-// For painting (custom draw): no modal loop may run inside a paint, so an
-// error is shown once the message loop is back (a posted message).
+// The backend's ReportLater: an error raised while painting, shown by the
+// forms layer's error report once the message loop is back (a posted message).
 void ReportLater(const std::exception_ptr& aError, const TObject* aSender);
-template <class F>
-void FromWinPainting(const TObject* aSender, F&& aCall) noexcept {
-  try {
-    TApplication::TLoopScope scope(true);
-    aCall();
-  } catch (...) {
-    ReportLater(std::current_exception(), aSender);
-  }
-}
 
 // A canvas over a device context. Control coordinates become device
 // coordinates by adding the offset.
@@ -93,22 +72,17 @@ class TWinCanvas : public TCanvas {
   int FSaved;
 };
 
-// The base of every peer: one window for one control. State flows from the
-// control to the window in Apply; input flows back inside a TSync scope, so
-// that the Changed calls it causes are not echoed to the window.
-class TPeer : public IControlPeer {
+// The base of every Win32 peer: one window for one control (TControlPeer).
+class TPeer : public TControlPeer {
  public:
   TPeer(TControl& aControl, HWND aWindow);
   ~TPeer() override;
-  void Changed(TChange aWhat) override;
   void SetFocus() override;
 
-  virtual void Apply(TChange aWhat);
-  virtual void ApplyAll();
+  void Apply(TChange aWhat) override;
+  bool HasWidget() const override { return Window != nullptr; }
   // Where child controls' windows go.
   virtual HWND Container() { return Window; }
-  // Links to other peers once the whole form has windows.
-  virtual void Link() {}
   // A message of the window (subclassed); true = handled, with aResult.
   virtual bool Message(UINT aMsg, WPARAM aW, LPARAM aL, LRESULT& aResult);
   // WM_COMMAND / WM_NOTIFY that this control's window sent to its parent.
@@ -121,14 +95,7 @@ class TPeer : public IControlPeer {
   // Subclasses another window (a part of this control) into Message.
   void Hook(HWND aWindow);
 
-  TControl& Control;
   HWND Window;
-  int FSync = 0;
-  struct TSync {
-    explicit TSync(TPeer& p) : P(p) { ++P.FSync; }
-    ~TSync() { --P.FSync; }
-    TPeer& P;
-  };
 
  protected:
   HBRUSH FBrush = nullptr;  // of the control's own colour
@@ -143,10 +110,17 @@ TCustomForm* FormOfWindow(HWND aWindow);
 std::unique_ptr<TPeer> MakePeer(TControl& aControl, HWND aParent);
 std::unique_ptr<TPeer> MakeListViewPeer(TCustomListView& aView, HWND aParent);
 std::unique_ptr<TPeer> MakeListBoxPeer(TListBox& aBox, HWND aParent);
-// A child window of a control's peer, hidden until ApplyAll shows it. A
-// window that siblings may overlay without hiding it (a label under a bevel)
-// does not clip them.
-HWND MakeChild(const wchar_t* aClass, DWORD aStyle, DWORD aExStyle, HWND aParent, bool aClipSiblings = true);
+// A child window of a control's peer, hidden until ApplyAll shows it: its
+// window class, its styles besides WS_CHILD, and whether it clips its
+// siblings. A window that siblings may overlay without hiding it (a label
+// under a bevel) does not clip them.
+struct TChildWindow {
+  const wchar_t* Class;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  bool ClipSiblings = true;
+};
+HWND MakeChild(HWND aParent, const TChildWindow& aWindow);
 
 // The window class of panels and other plain containers, and of forms.
 extern const wchar_t* const PanelClass;

@@ -48,7 +48,9 @@ bool ListKey(TList& aList, UINT m, WPARAM wp, LRESULT& r) {
 class TListViewPeer : public TPeer {
  public:
   TListViewPeer(TCustomListView& v, HWND parent)
-      : TPeer(v, MakeChild(WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, parent)),
+      : TPeer(v, MakeChild(parent, {.Class = WC_LISTVIEWW,
+                                    .Style = LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         View(v) {
     SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
@@ -226,7 +228,7 @@ class TListViewPeer : public TPeer {
         int row = static_cast<int>(cd->nmcd.dwItemSpec);
         RECT r{LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(Window, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        FromWinPainting(&View, [&] {
+        FromPainting(&View, [&] {
           TRect ir = View.ItemRect(row);
           TWinCanvas canvas(cd->nmcd.hdc, POINT{r.left - ir.Left, r.top - ir.Top}, View.Font());
           View.PaintRow(canvas, row);
@@ -244,7 +246,7 @@ class TListViewPeer : public TPeer {
         auto* d = reinterpret_cast<NMLVDISPINFOW*>(h);
         if (!(d->item.mask & LVIF_TEXT)) return true;
         std::u16string text;
-        FromWinPainting(&View, [&] {
+        FromPainting(&View, [&] {
           if (TListItem* item = View.Item(d->item.iItem)) {
             if (d->item.iSubItem == 0) text = item->Caption();
             else if (static_cast<size_t>(d->item.iSubItem - 1) < item->SubItems().size())
@@ -339,8 +341,9 @@ class TListViewPeer : public TPeer {
 class TListBoxPeer : public TPeer {
  public:
   TListBoxPeer(TListBox& b, HWND parent)
-      : TPeer(b, MakeChild(L"LISTBOX", LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL,
-                           WS_EX_CLIENTEDGE, parent)),
+      : TPeer(b, MakeChild(parent, {.Class = L"LISTBOX",
+                                    .Style = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         Box(b) {}
   void Apply(TChange w) override {
     switch (w) {

@@ -34,7 +34,9 @@ DWORD TabStopStyle(const TControl& c) {
 // painting the control's colour and its bevels.
 class TPanelPeer : public TPeer {
  public:
-  TPanelPeer(TControl& c, HWND parent) : TPeer(c, MakeChild(PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)) {}
+  TPanelPeer(TControl& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                                                     .Style = WS_CLIPCHILDREN,
+                                                                     .ExStyle = WS_EX_CONTROLPARENT})) {}
   void Apply(TChange w) override {
     if (w == chStyle || w == chText || w == chAlignment) InvalidateRect(Window, nullptr, TRUE);
     else TPeer::Apply(w);
@@ -77,7 +79,9 @@ class TPanelPeer : public TPeer {
 class TGroupBoxPeer : public TPeer {
  public:
   TGroupBoxPeer(TControl& c, HWND parent)
-      : TPeer(c, MakeChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)) {}
+      : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                    .Style = BS_GROUPBOX | WS_CLIPCHILDREN,
+                                    .ExStyle = WS_EX_CONTROLPARENT})) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Control.Caption()));
     else TPeer::Apply(w);
@@ -98,7 +102,9 @@ class TGroupBoxPeer : public TPeer {
 
 class TLabelPeer : public TPeer {
  public:
-  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_LEFT, 0, parent, false)), Label(c) {}
+  TLabelPeer(TLabel& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"STATIC",
+                                                                   .Style = SS_LEFT,
+                                                                   .ClipSiblings = false})), Label(c) {}
   void Apply(TChange w) override {
     switch (w) {
       case chText:
@@ -125,7 +131,8 @@ class TLabelPeer : public TPeer {
 // through, clicks go through) and paints its edges alone.
 class TBevelPeer : public TPeer {
  public:
-  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(PanelClass, 0, WS_EX_TRANSPARENT, parent)), Bevel(c) {}
+  TBevelPeer(TBevel& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                                                   .ExStyle = WS_EX_TRANSPARENT})), Bevel(c) {}
   void Apply(TChange w) override {
     if (w == chStyle) InvalidateRect(Window, nullptr, TRUE);
     else TPeer::Apply(w);
@@ -165,7 +172,8 @@ class TBevelPeer : public TPeer {
 
 class TButtonPeer : public TPeer {
  public:
-  TButtonPeer(TButton& c, HWND parent) : TPeer(c, MakeChild(L"BUTTON", BS_PUSHBUTTON, 0, parent)), Button(c) {}
+  TButtonPeer(TButton& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                                                     .Style = BS_PUSHBUTTON})), Button(c) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Button.Caption()));
     else if (w == chStyle) SendMessageW(Window, BM_SETSTYLE, Button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -182,7 +190,8 @@ class TButtonPeer : public TPeer {
 
 class TCheckBoxPeer : public TPeer {
  public:
-  TCheckBoxPeer(TCheckBox& c, HWND parent) : TPeer(c, MakeChild(L"BUTTON", BS_CHECKBOX, 0, parent)), Box(c) {}
+  TCheckBoxPeer(TCheckBox& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"BUTTON",
+                                                                         .Style = BS_CHECKBOX})), Box(c) {}
   void Apply(TChange w) override {
     if (w == chText) SetWindowTextW(Window, W(Box.Caption()));
     else if (w == chChecked) {
@@ -207,7 +216,9 @@ class TEditPeer : public TPeer {
   // The alignment is a style of the window's creation: a single-line edit
   // does not take it later (the progress window's counters stood left).
   TEditPeer(TEdit& c, HWND parent)
-      : TPeer(c, MakeChild(L"EDIT", ES_AUTOHSCROLL | AlignStyle(c), WS_EX_CLIENTEDGE, parent)), Edit(c) {}
+      : TPeer(c, MakeChild(parent, {.Class = L"EDIT",
+                                    .Style = ES_AUTOHSCROLL | AlignStyle(c),
+                                    .ExStyle = WS_EX_CLIENTEDGE})), Edit(c) {}
   static DWORD AlignStyle(const TEdit& c) {
     return c.Alignment() == taRightJustify ? ES_RIGHT : c.Alignment() == taCenter ? ES_CENTER : ES_LEFT;
   }
@@ -256,7 +267,7 @@ class TEditPeer : public TPeer {
 
 class TSplitterPeer : public TPeer {
  public:
-  TSplitterPeer(TSplitter& c, HWND parent) : TPeer(c, MakeChild(SplitterClass, 0, 0, parent)), Splitter(c) {}
+  TSplitterPeer(TSplitter& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = SplitterClass})), Splitter(c) {}
   bool Vertical() const { return Splitter.Align() == alTop || Splitter.Align() == alBottom; }
   bool Message(UINT m, WPARAM wp, LPARAM l, LRESULT& r) override {
     switch (m) {
@@ -303,7 +314,8 @@ class TStatusBarPeer : public TPeer {
  public:
   // The forms layer places the bar (alBottom): no parent alignment of its own.
   TStatusBarPeer(TStatusBar& c, HWND parent)
-      : TPeer(c, MakeChild(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, parent)), Bar(c) {}
+      : TPeer(c, MakeChild(parent, {.Class = STATUSCLASSNAMEW,
+                                    .Style = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER})), Bar(c) {}
   void Apply(TChange w) override {
     if (w != chItems && w != chBounds) return TPeer::Apply(w);
     if (w == chBounds) TPeer::Apply(w);
@@ -328,7 +340,7 @@ class TStatusBarPeer : public TPeer {
 
 class TProgressBarPeer : public TPeer {
  public:
-  TProgressBarPeer(TProgressBar& c, HWND parent) : TPeer(c, MakeChild(PROGRESS_CLASSW, 0, 0, parent)), Bar(c) {}
+  TProgressBarPeer(TProgressBar& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = PROGRESS_CLASSW})), Bar(c) {}
   void Apply(TChange w) override {
     if (w == chRange) SendMessageW(Window, PBM_SETRANGE32, static_cast<WPARAM>(Bar.Min()), Bar.Max());
     else if (w == chPosition) SendMessageW(Window, PBM_SETPOS, static_cast<WPARAM>(Bar.Position()), 0);
@@ -341,7 +353,7 @@ class TProgressBarPeer : public TPeer {
 // edit itself, so the window neither sets its buddy's text nor moves.
 class TUpDownPeer : public TPeer {
  public:
-  TUpDownPeer(TUpDown& c, HWND parent) : TPeer(c, MakeChild(UPDOWN_CLASSW, 0, 0, parent)), UpDown(c) {}
+  TUpDownPeer(TUpDown& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = UPDOWN_CLASSW})), UpDown(c) {}
   void Apply(TChange w) override {
     if (w == chRange) SendMessageW(Window, UDM_SETRANGE32, static_cast<WPARAM>(UpDown.Min()), UpDown.Max());
     else if (w == chPosition) SendMessageW(Window, UDM_SETPOS32, 0, UpDown.Position());
@@ -369,7 +381,9 @@ class TUpDownPeer : public TPeer {
 class TRichEditPeer : public TPeer {
  public:
   TRichEditPeer(TRichEdit& c, HWND parent)
-      : TPeer(c, MakeChild(RichClass(), ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE, parent)),
+      : TPeer(c, MakeChild(parent, {.Class = RichClass(),
+                                    .Style = ES_MULTILINE | ES_AUTOVSCROLL,
+                                    .ExStyle = WS_EX_CLIENTEDGE})),
         Edit(c) {
     SendMessageW(Window, EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_CHANGE);
   }
@@ -482,8 +496,10 @@ class TRichEditPeer : public TPeer {
 class TPageControlPeer : public TPeer {
  public:
   TPageControlPeer(TPageControl& c, HWND parent)
-      : TPeer(c, MakeChild(PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent)), Pages(c) {
-    Tabs = MakeChild(WC_TABCONTROLW, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Window);
+      : TPeer(c, MakeChild(parent, {.Class = PanelClass,
+                                    .Style = WS_CLIPCHILDREN,
+                                    .ExStyle = WS_EX_CONTROLPARENT})), Pages(c) {
+    Tabs = MakeChild(Window, {.Class = WC_TABCONTROLW, .Style = WS_VISIBLE | WS_CLIPSIBLINGS});
     Hook(Tabs);
   }
   void Apply(TChange w) override {
@@ -541,7 +557,8 @@ class TTabSheetPeer : public TPanelPeer {
 // image formats are not drawn (the dialogs show the application's icon).
 class TImagePeer : public TPeer {
  public:
-  TImagePeer(TImage& c, HWND parent) : TPeer(c, MakeChild(L"STATIC", SS_ICON | SS_CENTERIMAGE, 0, parent)), Image(c) {}
+  TImagePeer(TImage& c, HWND parent) : TPeer(c, MakeChild(parent, {.Class = L"STATIC",
+                                                                   .Style = SS_ICON | SS_CENTERIMAGE})), Image(c) {}
   ~TImagePeer() override {
     if (Icon) DestroyIcon(Icon);
   }
@@ -567,26 +584,30 @@ class TImagePeer : public TPeer {
 std::unique_ptr<TPeer> MakeFormPeer(TCustomForm& aForm);
 
 std::unique_ptr<TPeer> MakePeer(TControl& c, HWND parent) {
-  std::unique_ptr<TPeer> p;
-  if (auto* f = dynamic_cast<TCustomForm*>(&c)) p = MakeFormPeer(*f);
-  else if (auto* v = dynamic_cast<TCustomListView*>(&c)) p = MakeListViewPeer(*v, parent);
-  else if (auto* b = dynamic_cast<TListBox*>(&c)) p = MakeListBoxPeer(*b, parent);
-  else if (auto* l = dynamic_cast<TLabel*>(&c)) p = std::make_unique<TLabelPeer>(*l, parent);
-  else if (auto* bt = dynamic_cast<TButton*>(&c)) p = std::make_unique<TButtonPeer>(*bt, parent);
-  else if (auto* e = dynamic_cast<TEdit*>(&c)) p = std::make_unique<TEditPeer>(*e, parent);
-  else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) p = std::make_unique<TCheckBoxPeer>(*cb, parent);
-  else if (dynamic_cast<TGroupBox*>(&c)) p = std::make_unique<TGroupBoxPeer>(c, parent);
-  else if (auto* bv = dynamic_cast<TBevel*>(&c)) p = std::make_unique<TBevelPeer>(*bv, parent);
-  else if (auto* sp = dynamic_cast<TSplitter*>(&c)) p = std::make_unique<TSplitterPeer>(*sp, parent);
-  else if (auto* sb = dynamic_cast<TStatusBar*>(&c)) p = std::make_unique<TStatusBarPeer>(*sb, parent);
-  else if (auto* pb = dynamic_cast<TProgressBar*>(&c)) p = std::make_unique<TProgressBarPeer>(*pb, parent);
-  else if (auto* ud = dynamic_cast<TUpDown*>(&c)) p = std::make_unique<TUpDownPeer>(*ud, parent);
-  else if (auto* re = dynamic_cast<TRichEdit*>(&c)) p = std::make_unique<TRichEditPeer>(*re, parent);
-  else if (auto* pc = dynamic_cast<TPageControl*>(&c)) p = std::make_unique<TPageControlPeer>(*pc, parent);
-  else if (auto* ts = dynamic_cast<TTabSheet*>(&c)) p = std::make_unique<TTabSheetPeer>(*ts, parent);
-  else if (auto* im = dynamic_cast<TImage*>(&c)) p = std::make_unique<TImagePeer>(*im, parent);
-  else p = std::make_unique<TPanelPeer>(c, parent);  // panels, frames, pages, images
-  return p;
+  switch (c.Kind()) {
+    case TControlKind::ckForm: return MakeFormPeer(static_cast<TCustomForm&>(c));
+    case TControlKind::ckListView: return MakeListViewPeer(static_cast<TCustomListView&>(c), parent);
+    case TControlKind::ckListBox: return MakeListBoxPeer(static_cast<TListBox&>(c), parent);
+    case TControlKind::ckLabel: return std::make_unique<TLabelPeer>(static_cast<TLabel&>(c), parent);
+    case TControlKind::ckButton: return std::make_unique<TButtonPeer>(static_cast<TButton&>(c), parent);
+    case TControlKind::ckEdit: return std::make_unique<TEditPeer>(static_cast<TEdit&>(c), parent);
+    case TControlKind::ckCheckBox: return std::make_unique<TCheckBoxPeer>(static_cast<TCheckBox&>(c), parent);
+    case TControlKind::ckGroupBox: return std::make_unique<TGroupBoxPeer>(c, parent);
+    case TControlKind::ckBevel: return std::make_unique<TBevelPeer>(static_cast<TBevel&>(c), parent);
+    case TControlKind::ckImage: return std::make_unique<TImagePeer>(static_cast<TImage&>(c), parent);
+    case TControlKind::ckSplitter: return std::make_unique<TSplitterPeer>(static_cast<TSplitter&>(c), parent);
+    case TControlKind::ckStatusBar: return std::make_unique<TStatusBarPeer>(static_cast<TStatusBar&>(c), parent);
+    case TControlKind::ckProgressBar:
+      return std::make_unique<TProgressBarPeer>(static_cast<TProgressBar&>(c), parent);
+    case TControlKind::ckUpDown: return std::make_unique<TUpDownPeer>(static_cast<TUpDown&>(c), parent);
+    case TControlKind::ckRichEdit: return std::make_unique<TRichEditPeer>(static_cast<TRichEdit&>(c), parent);
+    case TControlKind::ckPageControl:
+      return std::make_unique<TPageControlPeer>(static_cast<TPageControl&>(c), parent);
+    case TControlKind::ckTabSheet: return std::make_unique<TTabSheetPeer>(static_cast<TTabSheet&>(c), parent);
+    case TControlKind::ckPanel:  // panels, frames and other plain containers: one container window
+    case TControlKind::ckOther: return std::make_unique<TPanelPeer>(c, parent);
+  }
+  return std::make_unique<TPanelPeer>(c, parent);  // not reached: every kind has its case
 }
 
 }  // namespace Forms::Win32

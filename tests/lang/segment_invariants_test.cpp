@@ -217,6 +217,28 @@ TEST(SegmentPlainRunTest, DirectSplitGivesTheGeneralSplitsTokens) {
   }
 }
 
+// ---- Former bugs ----------------------------------------------------------
+// Texts that once gave other tokens than the reference; the note says how.
+TEST_P(SegmentDifferentialTest, FormerBugsGiveTheReferenceTokens) {
+  const TVkLSpecialWordList special = SmallList();
+  struct {
+    const char16_t* Text;
+    const char* Note;
+  } cases[] = {
+      // Abbreviations decided at the full stops in any order: a join can turn
+      // the word after a stop into a host name, which changes the stop before it.
+      {u"etc. mail.x", "a host name after an abbreviation"},
+      {u"Dr. www.a.com. Dr. mail.b", "host names after stops, twice"},
+      {u"a. mail. b.", "a host name's first label between stops"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Note);
+    Compare(c.Text, kAllOptions, &special);
+    Compare(c.Text, {}, nullptr);
+    if (HasFatalFailure()) return;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Thresholds, SegmentDifferentialTest, ::testing::Values(64, 0, 3),
                          [](const auto& info) { return "Threshold" + std::to_string(info.param); });
 

@@ -507,4 +507,27 @@ TEST(TurkishTokenizer, InvariantsHoldOnCodeLikeText) {
   }
 }
 
+// ---- Former bugs ----------------------------------------------------------
+// Each case failed once; the note says how.
+
+// A number that ends in its full stop or comma was read by the empty part
+// after that separator, that is as "sıfır", so its suffix had to follow the
+// harmony of zero (found by the tokenizer fuzzer once it ran the Turkish rules).
+TEST(TurkishSuffixes, FormerBugsANumberEndingInASeparatorIsReadByItsDigits) {
+  struct {
+    std::u16string Stem, Suffix;
+    bool Valid;
+  } cases[] = {
+      {u"3.", u"te", true},   // üç
+      {u"3.", u"da", false},  // the reading of sıfır
+      {u"2.", u"de", true},   // iki
+      {u"2.", u"da", false},
+      {u"5,", u"te", true},   // beş
+      {u"5,", u"ta", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsTurkishSuffixChain(c.Suffix, ReadingsOf(sNumber, c.Stem)), c.Valid)
+        << Utf8(c.Stem) << "'" << Utf8(c.Suffix);
+}
+
 }  // namespace

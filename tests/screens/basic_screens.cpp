@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ScreenSupport.h"
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "forms/Forms.h"
 #include "ui/UProgressDialog.h"
 #include "ui/USpellerConfirmOptionsFrame.h"

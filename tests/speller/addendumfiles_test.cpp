@@ -773,4 +773,33 @@ TEST_F(AddendumTest, LinkedFilesStayLinks) {
 }
 #endif
 
+// ---- Former bugs ----------------------------------------------------------
+// Each case failed once; the note says how.
+
+// The folder of the addendum files was given a '/' after a Windows path, so
+// that names came out with mixed separators ("C:\Addendums/...").
+TEST_F(AddendumTest, FormerBugsTheFolderGetsTheSystemsDelimiterOnce) {
+  const std::u16string dir = U(Dir.string());
+#ifdef _WIN32
+  const std::u16string d = u"\\";
+#else
+  const std::u16string d = u"/";
+#endif
+  struct {
+    std::u16string Folder, Expected;
+  } cases[] = {
+      {dir, dir + d},
+      {dir + d, dir + d},
+#ifdef _WIN32
+      {dir + u"/", dir + u"/"},  // a trailing '/' counts as the delimiter there
+#endif
+  };
+  for (const auto& c : cases) {
+    auto list = MakeList();
+    list->SetBaseDir(c.Folder);
+    TVkAddendumFile* a = list->AddAddendum(u"T\u0131p");
+    EXPECT_EQ(a->FileName(), c.Expected + B + u"T\u0131p.txt") << N(c.Folder);
+  }
+}
+
 }  // namespace

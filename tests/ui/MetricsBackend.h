@@ -29,6 +29,7 @@ class TMetricsBackend : public Forms::IBackend {
   Forms::TRect DesktopRect() override { return Forms::Rect(0, 0, 1280, 1024); }
   int32_t BitsPerPixel() override { return 32; }
   void TimersChanged() override {}
+  void ReportLater(const std::exception_ptr&, const Forms::TObject*) override {}
 
  private:
   int32_t FWidth, FPerUnit, FHeight;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ReviewDialogSupport.h"
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/Shell.h"

@@ -1,7 +1,7 @@
 // The About box's texts, from the facts the platform reports.
 #include <gtest/gtest.h>
 
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "platform/Locale.h"
 #include "support/Scratch.h"
 

@@ -1,4 +1,4 @@
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"

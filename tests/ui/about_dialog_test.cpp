@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "support/Scratch.h"

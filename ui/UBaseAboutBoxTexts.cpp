@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "common/UBaseAboutBox.h"
+#include "ui/UBaseAboutBox.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
