@@ -76,6 +76,7 @@ LangString KeptUserFiles ${LANG_TURKISH} "Ek sözlükleriniz, ayarlarınız ve s
 LangString KeptUserFiles ${LANG_ENGLISH} "Your addendums, settings and word list were kept."
 
 ; Whether $INSTDIR can be made and written; sets the error flag when not.
+; A folder made only for the test goes again.
 !macro CheckFolderWritable
   ClearErrors
   CreateDirectory "$INSTDIR"
@@ -83,6 +84,8 @@ LangString KeptUserFiles ${LANG_ENGLISH} "Your addendums, settings and word list
   ${IfNot} ${Errors}
     FileClose $0
     Delete "$INSTDIR\norvix-setup-write-test.tmp"
+    RMDir "$INSTDIR"
+    ClearErrors
   ${EndIf}
 !macroend
 
