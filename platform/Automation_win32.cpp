@@ -207,7 +207,7 @@ TAutomationObject CreateSystemAutomationObject(const std::u16string& aProgId) {
   };
   // An unknown identifier, or a class without its server's registration.
   const auto notInstalled = [](HRESULT aResult) {
-    return aResult == CO_E_CLASSSTRING || aResult == REGDB_E_CLASSNOTREG || aResult == REGDB_E_READREGDB;
+    return aResult == CO_E_CLASSSTRING || aResult == REGDB_E_CLASSNOTREG;
   };
   CLSID classId{};
   HRESULT result = CLSIDFromProgID(progId.c_str(), &classId);

@@ -16,11 +16,11 @@
 set -euo pipefail
 setup=$(realpath "$1")
 build=$(realpath "$2")
-: "${WINEPREFIX:?installer-test.sh runs under the build's Wine prefix}"
+: "${WINEPREFIX:?installer-test.sh needs WINEPREFIX, the Wine prefix of the build}"
 
 fail() { echo "installer-test: $*" >&2; exit 1; }
 # A Unix path as Wine's Windows programs name it (drive Z: is the root).
-winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+winpath() { local p; p=$(realpath -m "$1"); p=${p//\//\\}; echo "Z:$p"; }
 
 work="$build/installer-test"
 rm -rf "$work"
