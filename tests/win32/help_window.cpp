@@ -1,7 +1,8 @@
 // Opens the compiled help the way the review's Help command does
 // (Platform::OpenCompiledHelp) from a folder whose name has spaces and
 // Turkish letters, and waits for the viewer's window: a visible top-level
-// window whose title is the help's title. The window is closed again.
+// window whose title is the help's title, within two minutes. The window is
+// closed again.
 // Exit status: 0 the window came, 2 it did not (said on stderr).
 //
 //   help_window HELP.chm "EXPECTED TITLE"
@@ -59,13 +60,14 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "help_window: the help viewer cannot be started\n");
     return 2;
   }
-  // The viewer takes a few seconds under a fresh Wine.
-  for (int tries = 0; tries < 300 && !search.Found; ++tries) {
+  // The viewer takes a few seconds under a fresh Wine, and far longer where
+  // Wine itself runs emulated.
+  for (int tries = 0; tries < 1200 && !search.Found; ++tries) {
     EnumWindows(&LookAt, reinterpret_cast<LPARAM>(&search));
     if (!search.Found) Sleep(100);
   }
   if (!search.Found) {
-    std::fprintf(stderr, "help_window: no window titled \"%s\" within 30 s\n", Utf8(search.Title).c_str());
+    std::fprintf(stderr, "help_window: no window titled \"%s\" within 120 s\n", Utf8(search.Title).c_str());
     return 2;
   }
   DWORD viewerId = 0;
