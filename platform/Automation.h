@@ -24,6 +24,13 @@ class EAutomationError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The program behind a programmatic identifier is not installed here (or not
+// registered for automation): the identifier is unknown or names no class.
+class EAutomationNotInstalled : public EAutomationError {
+ public:
+  using EAutomationError::EAutomationError;
+};
+
 class TAutomationDispatch;
 class TAutomationValue;
 
@@ -78,9 +85,10 @@ class TAutomationDispatch {
 bool AutomationAvailable();
 
 // Creates the object registered as aProgId and starts its server. Raises
-// EAutomationError when it cannot be created (not installed or not
-// registered, or no automation on this system); an object that offers no
-// dispatch interface gives an empty reference.
+// EAutomationNotInstalled when no program is registered under aProgId, and
+// EAutomationError when it cannot be created otherwise (or this system has no
+// automation); an object that offers no dispatch interface gives an empty
+// reference.
 TAutomationObject CreateAutomationObject(const std::u16string& aProgId);
 
 // Tests replace the creation (nullptr restores the system's).

@@ -198,20 +198,28 @@ TAutomationValue TComDispatch::Invoke(const std::u16string& aName, TAutomationCa
 TAutomationObject CreateSystemAutomationObject(const std::u16string& aProgId) {
   auto apartment = std::make_shared<TApartment>();
   const std::wstring progId = Win32::Wide(aProgId);
-  const auto failed = [&](HRESULT aResult) {
-    std::string message(1, '"');
-    message += ToUtf8(aProgId);
-    message += "\" cannot be started: ";
-    message += FailureText(aResult);
-    return EAutomationError(message);
+  const auto message = [&](HRESULT aResult) {
+    std::string text(1, '"');
+    text += ToUtf8(aProgId);
+    text += "\" cannot be started: ";
+    text += FailureText(aResult);
+    return text;
+  };
+  // An unknown identifier, or a class without its server's registration.
+  const auto notInstalled = [](HRESULT aResult) {
+    return aResult == CO_E_CLASSSTRING || aResult == REGDB_E_CLASSNOTREG;
   };
   CLSID classId{};
   HRESULT result = CLSIDFromProgID(progId.c_str(), &classId);
-  if (FAILED(result)) throw failed(result);
+  if (FAILED(result)) {
+    if (notInstalled(result)) throw EAutomationNotInstalled(message(result));
+    throw EAutomationError(message(result));
+  }
   IUnknown* object = nullptr;
   result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                             reinterpret_cast<void**>(&object));
-  if (FAILED(result) || !object) throw failed(FAILED(result) ? result : E_NOINTERFACE);
+  if (FAILED(result) && notInstalled(result)) throw EAutomationNotInstalled(message(result));
+  if (FAILED(result) || !object) throw EAutomationError(message(FAILED(result) ? result : E_NOINTERFACE));
   IDispatch* dispatch = nullptr;
   object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
   object->Release();

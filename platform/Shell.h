@@ -17,6 +17,13 @@ bool ShellOpen(const std::string& aFileOrUrl);
 // Starts a program with arguments, without waiting and without a shell.
 bool StartProcess(const std::string& aProgram, const std::vector<std::string>& aArgs = {});
 
+// Opens a compiled help file (.chm) in the system's help viewer: on Windows
+// the program "hh.exe" of the Windows folder, with "ms-its:" + aHelpFile as its
+// one argument (quoted as one) and the file's folder as its working folder.
+// False where the system has no such viewer (every system but Windows) or it
+// cannot be started; the caller may then offer the help another way.
+bool OpenCompiledHelp(const std::string& aHelpFile);
+
 // A started program whose end can be watched; 0 stands for none.
 using TProcessId = int64_t;
 enum class TProcessState : uint8_t { psRunning, psSucceeded, psFailed };

@@ -125,6 +125,9 @@ TProcessId ShellOpenWatched(const std::string& aFileOrUrl) {
   return StartWatchedProcess("xdg-open", {OpenerTarget(aFileOrUrl)});
 }
 
+// No compiled-help viewer here: the caller opens the help page instead.
+bool OpenCompiledHelp(const std::string& /*aHelpFile*/) { return false; }
+
 void SetProcessStarter(TProcessStarter aStarter) { GStarter.store(aStarter); }
 
 }  // namespace Platform

@@ -47,7 +47,7 @@ std::map<TProcessId, HANDLE> GChildren;
 constexpr TProcessId kEndUnknown = -1;
 
 bool CreateProcessFor(const std::string& aProgram, const std::vector<std::string>& aArgs,
-                      HANDLE* aProcess = nullptr) {
+                      HANDLE* aProcess = nullptr, const std::string& aWorkingFolder = {}) {
   if (aProgram.empty()) return false;
   std::wstring commandLine = Quoted(Win32::WidePath(aProgram));
   for (const auto& arg : aArgs) commandLine += L" " + Quoted(Win32::Wide(arg));
@@ -55,7 +55,9 @@ bool CreateProcessFor(const std::string& aProgram, const std::vector<std::string
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   // No application name: a bare program name is looked up the usual way.
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  const std::wstring folder = aWorkingFolder.empty() ? std::wstring() : Win32::WidePath(aWorkingFolder);
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return false;
   CloseHandle(process.hThread);
   if (aProcess) *aProcess = process.hProcess;
@@ -113,6 +115,22 @@ void ReleaseProcess(TProcessId aId) {
 
 // The shell's verb tells at once whether the file could be opened.
 TProcessId ShellOpenWatched(const std::string& aFileOrUrl) { return ShellOpen(aFileOrUrl) ? kEndUnknown : 0; }
+
+bool OpenCompiledHelp(const std::string& aHelpFile) {
+  if (aHelpFile.empty()) return false;
+  // The viewer of the Windows folder by its full name: a search by name would
+  // look in the host's folder and the working folder first.
+  std::wstring windows(MAX_PATH, L'\0');
+  const UINT length = GetWindowsDirectoryW(windows.data(), static_cast<UINT>(windows.size()));
+  if (length == 0 || length >= windows.size()) return false;
+  windows.resize(length);
+  if (windows.back() != L'\\') windows += L'\\';
+  const std::string viewer = Win32::Utf8(windows) + "hh.exe";
+  const std::string file = Win32::Utf8(Win32::WidePath(aHelpFile));
+  const std::vector<std::string> args{"ms-its:" + file};
+  if (const TProcessStarter starter = GStarter.load()) return starter(viewer, args);
+  return CreateProcessFor(viewer, args, nullptr, file.substr(0, file.find_last_of('\\') + 1));
+}
 
 void SetProcessStarter(TProcessStarter aStarter) { GStarter.store(aStarter); }
 

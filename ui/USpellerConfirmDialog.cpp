@@ -33,6 +33,7 @@ namespace {
 constexpr char16_t CMessageCaption[] = u"Vesku Norvix SpellChecker";
 // The user help beside the plug-in (the build copies it there).
 constexpr char CHelpFileName[] = "NorvixSpellerHelp.html";
+constexpr char CCompiledHelpFileName[] = "NorvixSpellerOLH.chm";
 
 std::u16string IntToStr(long long aValue) {
   const std::string s = std::to_string(aValue);
@@ -538,10 +539,11 @@ void TSpellerConfirmDialog::ActionLayoutDecFontSizeExecute(TObject* /*Sender*/) 
 // ---- help ------------------------------------------------------------------------------------------
 
 void TSpellerConfirmDialog::ActionHelpHelpExecute(TObject* /*Sender*/) {
-  // The help page lies beside this library; the desktop's viewer opens it.
+  // The help lies beside this library: the compiled help where the system has
+  // its viewer (Windows), otherwise the help page in the desktop's viewer.
   // No result is checked.
   const std::string folder = Platform::ExtractFilePath(Vesku::Common::ThisModuleFileName());
-  Platform::ShellOpen(folder + CHelpFileName);
+  if (!Platform::OpenCompiledHelp(folder + CCompiledHelpFileName)) Platform::ShellOpen(folder + CHelpFileName);
 }
 
 void TSpellerConfirmDialog::ActionHelpAboutExecute(TObject* /*Sender*/) {

@@ -393,10 +393,26 @@ void RunAutomationSteps(const std::u16string& aCaption, TSteps aSteps, TCleanUp 
   }
 }
 
+// The office program's object. A program that is not installed is the
+// command's error in words a user understands: what is missing, and that the
+// list waits on the clipboard (the export put it there first).
+Platform::TAutomationObject CreateOfficeProgram(const std::u16string& aProgId, const char* aProgram) {
+  try {
+    return Platform::CreateAutomationObject(aProgId);
+  } catch (const Platform::EAutomationNotInstalled&) {
+    throw Platform::EAutomationError(NotInstalledMessage(aProgram));
+  }
+}
+
 }  // namespace
 
+std::string NotInstalledMessage(const std::string& aProgram) {
+  return aProgram + " is not installed on this computer, so the word list cannot be opened in it.\n\n"
+         "The list is on the clipboard: paste it into any program.";
+}
+
 void PasteIntoWord(const std::u16string& aCaption) {
-  const Platform::TAutomationObject word = Platform::CreateAutomationObject(u"Word.Application");
+  const Platform::TAutomationObject word = CreateOfficeProgram(u"Word.Application", "Microsoft Word");
   if (!word) return;
   RunAutomationSteps(
       aCaption,
@@ -412,7 +428,7 @@ void PasteIntoWord(const std::u16string& aCaption) {
 }
 
 void PasteIntoExcel(const std::u16string& aCaption) {
-  const Platform::TAutomationObject excel = Platform::CreateAutomationObject(u"Excel.Application");
+  const Platform::TAutomationObject excel = CreateOfficeProgram(u"Excel.Application", "Microsoft Excel");
   if (!excel) return;
   Platform::TAutomationObject workbook;
   RunAutomationSteps(

@@ -72,10 +72,15 @@ bool OpenWordListWorkbook(const TExportedWords& aWords, const std::u16string& aC
 // steps is shown once in a message box without owner, titled aCaption, with
 // an error icon, and the program is told to quit; it goes no further. A
 // program that cannot be started raises Platform::EAutomationError to the
-// caller (the command's default error report); an object without a dispatch
-// interface is ignored.
+// caller (the command's default error report); when it is not installed, its
+// message is NotInstalledMessage. An object without a dispatch interface is
+// ignored.
 void PasteIntoWord(const std::u16string& aCaption);
 void PasteIntoExcel(const std::u16string& aCaption);
+
+// The error text when aProgram ("Microsoft Word") is not installed: says so,
+// and that the exported list is on the clipboard.
+std::string NotInstalledMessage(const std::string& aProgram);
 
 // How long an opener is watched, and how often it is looked at, in milliseconds.
 inline constexpr uint32_t kOpenerWatchTime = 5000;

@@ -1,6 +1,7 @@
 // The automation route of the export (Windows): the calls made on the office
 // programs, in order, against a recording stand-in for the automation
 // servers; a failing step is shown once and the program is told to quit.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +146,33 @@ TEST_F(ExportAutomationTest, AProgramThatCannotStartIsTheCallersErrorAndNoDispat
   Platform::SetAutomationCreator([](const std::u16string&) { return TAutomationObject(); });
   EXPECT_NO_THROW(PasteIntoWord(u"Review"));
   EXPECT_NO_THROW(PasteIntoExcel(u"Review"));
+  EXPECT_TRUE(Messages.empty());
+}
+
+// The user reads what is missing and where the list is, not the system's code.
+TEST_F(ExportAutomationTest, AProgramThatIsNotInstalledIsSaidInPlainWords) {
+  Platform::SetAutomationCreator([](const std::u16string& aProgId) -> TAutomationObject {
+    throw Platform::EAutomationNotInstalled("\"" + Platform::ToUtf8(aProgId) + "\" cannot be started: error 0x800401F3");
+  });
+  const struct {
+    void (*Paste)(const std::u16string&);
+    const char* Program;
+  } cases[] = {{&PasteIntoWord, "Microsoft Word"}, {&PasteIntoExcel, "Microsoft Excel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Program);
+    try {
+      c.Paste(u"Review");
+      ADD_FAILURE() << "no error";
+    } catch (const Platform::EAutomationNotInstalled& e) {
+      ADD_FAILURE() << "the system's error went through: " << e.what();
+    } catch (const Platform::EAutomationError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text, NotInstalledMessage(c.Program));
+      EXPECT_THAT(text, ::testing::StartsWith(std::string(c.Program) + " is not installed"));
+      EXPECT_THAT(text, ::testing::HasSubstr("on the clipboard"));
+      EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("0x")));
+    }
+  }
   EXPECT_TRUE(Messages.empty());
 }
 

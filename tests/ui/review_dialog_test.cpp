@@ -3,9 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
 #include "ReviewDialogSupport.h"
+#include "common/UVersionInfo.h"
 #include "ui/UBaseAboutBox.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "ui/UProgressDialog.h"
@@ -655,7 +661,9 @@ TEST_F(ReviewDialog, F4OpensAndClosesTheExclusionsPanelByKeyboard) {
   EXPECT_EQ(D().ActiveControl(), D().WordListView);
 }
 
-TEST_F(ReviewDialog, HelpOpensThePageBesideTheLibrary) {
+// Windows: the compiled help in the viewer of the Windows folder, as one
+// "ms-its:" argument; elsewhere the help page in the desktop's viewer.
+TEST_F(ReviewDialog, HelpOpensTheHelpBesideTheLibrary) {
   static std::vector<std::string> started;
   started.clear();
   Platform::SetProcessStarter([](const std::string& aProgram, const std::vector<std::string>& aArgs) {
@@ -666,12 +674,29 @@ TEST_F(ReviewDialog, HelpOpensThePageBesideTheLibrary) {
   OpenWith({u"alfa"});
   D().ActionHelpHelp->Execute();
   Platform::SetProcessStarter(nullptr);
-  ASSERT_FALSE(started.empty());
-  EXPECT_THAT(started.back(), ::testing::EndsWith("/NorvixSpellerHelp.html"));
+  const std::string folder = Platform::ExtractFilePath(Vesku::Common::ThisModuleFileName());
+#ifdef _WIN32
+  ASSERT_EQ(started.size(), 2u);
+  std::string viewer = started[0];
+  std::transform(viewer.begin(), viewer.end(), viewer.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(viewer.substr(1, 2), ":\\") << viewer;
+  EXPECT_THAT(viewer, ::testing::EndsWith("\\hh.exe"));
+  EXPECT_EQ(started[1], "ms-its:" + folder + "NorvixSpellerOLH.chm");
+#else
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1], folder + "NorvixSpellerHelp.html");
+#endif
 }
 
-TEST(ReviewHelp, ThePageIsCopiedBesideThePlugin) {
+TEST(ReviewHelp, TheHelpIsBuiltBesideThePlugin) {
   EXPECT_TRUE(Platform::FileExists(PluginDir() + "/NorvixSpellerHelp.html"));
+#ifdef _WIN32
+  // A compiled help file starts with its signature.
+  std::ifstream chm(PluginDir() + "/NorvixSpellerOLH.chm", std::ios::binary);
+  char signature[4] = {};
+  chm.read(signature, sizeof signature);
+  EXPECT_EQ(std::string(signature, sizeof signature), "ITSF");
+#endif
 }
 
 // ---- the form design ---------------------------------------------------------------------------------

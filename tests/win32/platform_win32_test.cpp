@@ -349,7 +349,8 @@ TEST(Win32SystemInfo, TheRunningSystemAnswers) {
 // The system's automation against a server that Wine and Windows both have
 // (the scripting runtime's dictionary): arguments of each type go in, values
 // come back, a property is assigned, and the server's own error and an
-// unknown member raise with a message. No office program is installed.
+// unknown member raise with a message. No office program is installed, and
+// that is told apart from other failures.
 TEST(Win32Automation, CallsByNameReachARealServerAndMissingProgramsRaise) {
   ASSERT_TRUE(Platform::AutomationAvailable());
   const Platform::TAutomationObject dictionary = Platform::CreateAutomationObject(u"Scripting.Dictionary");
@@ -378,7 +379,7 @@ TEST(Win32Automation, CallsByNameReachARealServerAndMissingProgramsRaise) {
     try {
       Platform::CreateAutomationObject(program);
       ADD_FAILURE() << "an office program under Wine";
-    } catch (const Platform::EAutomationError& e) {
+    } catch (const Platform::EAutomationNotInstalled& e) {
       EXPECT_EQ(std::string(e.what()).rfind("\"" + Platform::ToUtf8(program) + "\" cannot be started: ", 0), 0u)
           << e.what();
     }
