@@ -661,7 +661,8 @@ void TSpellerSpanish::ReloadSpecialWords() {
   for (int32_t i = 0; i < FAddendumFiles->AddendumCount(); ++i) {
     TVkAddendumFile* addendum = FAddendumFiles->GetAddendum(i);
     if (!addendum->IsActive()) continue;
-    const std::u16string fileName = addendum->FileName();
-    if (Platform::FileExists(Platform::ToUtf8(fileName))) FSpecialWords->LoadFromFile(fileName, true);
+    // The name as the file system has it (also one in a legacy 8-bit encoding).
+    const std::string fileName = Platform::FileNameFromText(addendum->FileName());
+    if (Platform::FileExists(fileName)) FSpecialWords->LoadFromFile(fileName, true);
   }
 }
