@@ -125,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   CheckInput(input, name);
   const TInputFormat format = DetectFormat(name, content);
   if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    VK_CHECK(input.Ok() && input.Segments.empty());
+    // A blank PO or TSV file has no entries; a blank XML file is no XLIFF or
+    // TMX file at all.
+    const bool xml = format == TInputFormat::Xliff || format == TInputFormat::Tmx;
+    VK_CHECK(xml ? !input.Ok() && input.Segments.empty() : input.Ok() && input.Segments.empty());
     return 0;
   }
   switch (format) {
