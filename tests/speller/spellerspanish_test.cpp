@@ -259,6 +259,21 @@ class SpellerAddendumTest : public SpellerTest {
   std::unique_ptr<TSpellerSpanish> Speller;
 };
 
+// An index written on a system with an 8-bit encoding, read under a UTF-8
+// locale: the entry keeps the name's bytes, and its words are used.
+TEST_F(SpellerAddendumTest, AnAddendumWithALegacyEightBitNameIsUsed) {
+  Scratch.Set("LC_ALL", std::string("C.UTF-8"));
+  const fs::path dir = Scratch.Root() / "addendums";
+  const std::string legacy = "T\xFDp";  // "Tıp" in code page 1254
+  std::ofstream(dir / "NorvixQASpellerH_tr_TR.addendums.cfg", std::ios::binary) << "1" << legacy << "\r\n";
+  std::ofstream(dir / ("NorvixQASpellerH_tr_TR." + legacy + ".txt"), std::ios::binary)
+      << "\xEF\xBB\xBF# Addendum file for Vesku Norvix Spell Checker\r\n#\r\nZorbex\r\n";
+  List->LoadFromDisk();
+  ASSERT_EQ(List->AddendumCount(), 1);
+  Speller->ReloadSpecialWords();  // former fault: the name was turned into UTF-8 text, naming no file
+  EXPECT_TRUE(CheckText(*Speller, u"", u"Zorbex").Words.empty());
+}
+
 TEST_F(SpellerAddendumTest, ActiveAddendumWordsAreNeitherExaminedNorCounted) {
   TVkAddendumFile* a = List->AddAddendum(u"T\u0131p");
   a->Add(u"Zorbex");
