@@ -493,13 +493,17 @@ TEST_F(TQtTest, AHandlerThatThrowsShowsTheErrorAndTheDialogStaysOpen) {
     }
   });
   closer.start(10);
+  // Owned by the test, so that no callback into its frame outlives it.
+  QTimer canceller;
+  canceller.setSingleShot(true);
+  QObject::connect(&canceller, &QTimer::timeout, [&] { f.Cancel->Click(); });
   bool openAfterClick = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &canceller, [&] {
     Activate(f);
     QTest::mouseClick(W(*f.Ok), ::Qt::LeftButton);  // the box runs its loop inside the click
     Settle();
     openAfterClick = W(f)->isVisible() && f.ModalResult() == mrNone && f.View->Selected(2);
-    QTimer::singleShot(50, [&] { f.Cancel->Click(); });
+    canceller.start(50);
   });
   EXPECT_EQ(f.ShowModal(), mrCancel);
   closer.stop();
