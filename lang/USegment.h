@@ -224,8 +224,11 @@ extern const std::array<std::u16string_view, 9> ClosingDelimiters;
 // aFlags take the recognizer's class and kind. Tries, in this order: a range
 // of digits only (a number); numbers, IPv4 addresses and versions; URIs, mail
 // addresses, web host names, file masks, entities and extensions; signs.
+// With aTurkishRules, host names without "www." (MatchHostName in UTurkish.h,
+// with a port or path after them) are tried after the web host names.
 const char16_t* Classify(const char16_t* aFirst, const char16_t* aLast,
-                         TVkLWord::TWordClass& aClass, uint16_t& aFlags, bool aApostrophesJoined);
+                         TVkLWord::TWordClass& aClass, uint16_t& aFlags, bool aApostrophesJoined,
+                         bool aTurkishRules = false);
 
 // Four dot-separated groups of digits 0-255 (leading zeros allowed), optionally
 // "/" and a network prefix 0-32: wcOther, okIPv4.

@@ -830,8 +830,8 @@ void SetBreakFlags(TVkLWord& aWord, char16_t aUnit) {
 // Public entry points
 
 const char16_t* Classify(const char16_t* aFirst, const char16_t* aLast, TVkLWord::TWordClass& aClass,
-                         uint16_t& aFlags, bool aApostrophesJoined) {
-  return ClassifyIn(aFirst, aLast, aClass, aFlags, aApostrophesJoined, nullptr);
+                         uint16_t& aFlags, bool aApostrophesJoined, bool aTurkishRules) {
+  return ClassifyIn(aFirst, aLast, aClass, aFlags, aApostrophesJoined, nullptr, nullptr, aTurkishRules);
 }
 
 const char16_t* MatchIPv4(const char16_t* aFirst, const char16_t* aLast, TVkLWord::TWordClass& aClass,

@@ -169,10 +169,11 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     }
     size_t j = i;
     while (j < count && aWords[j].FClass != TVkLWord::wcWhiteSpace) ++j;
-    // A run that is one word of letters without an inner capital or marker
-    // is no code of any kind, nor a METAVAR (most runs of running text).
+    // A run that is one word of letters without an inner capital, a digit,
+    // a marker or an "_" is no code of any kind, nor a METAVAR (most runs of
+    // running text).
     if (j == i + 1 && aWords[i].FClass == TVkLWord::wcWord &&
-        !(aWords[i].FFlags & (TVkLWord::cfUpper | TVkLWord::cfAccelerator | TVkLWord::cfDigit)) &&
+        !(aWords[i].FFlags & (TVkLWord::cfUpper | TVkLWord::cfAccelerator | TVkLWord::cfDigit | TVkLWord::cfPunctuation)) &&
         !(afterCode && (aWords[i].FFlags & TVkLWord::cfCapitalized))) {
       afterCode = false;
       i = j;

@@ -2,12 +2,15 @@
 // first byte that chooses the options, the special-words list, how long
 // ranges are read and the Turkish rules). Every segment must give gapless,
 // ordered, non-empty tokens that cover it up to its end or first U+0000;
-// short segments without the Turkish rules must give exactly the tokens of
-// the literal tokenizer, and every short one the tokens of the general split.
+// short segments must give exactly the tokens of the literal tokenizer, with
+// the Turkish rules on and off, and every short one the tokens of the
+// general split.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lang/USegment.h"
 #include "lang/USegmentInternal.h"
@@ -31,6 +34,14 @@ const TVkLSpecialWordList& SpecialWords() {
 
 void Check(bool aCondition) {
   if (!aCondition) __builtin_trap();
+}
+
+// A comparison that fails says where before it stops the run.
+void CheckSame(const std::vector<TVkLWord>& aLeft, const std::vector<TVkLWord>& aRight, const char* aWhat) {
+  std::string why;
+  if (SegmentReference::SameTokens(aLeft, aRight, why)) return;
+  std::fprintf(stderr, "%s: %s\n", aWhat, why.c_str());
+  __builtin_trap();
 }
 
 }  // namespace
@@ -63,10 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   }
   Check(at == static_cast<int64_t>(end));
 
-  if (end <= 96 && !turkish) {
+  if (end <= 96) {
     TVkLWordList owner(options);
-    std::string why;
-    Check(SegmentReference::SameTokens(list.Words(), SegmentReference::Tokenize(segment, options, special, owner), why));
+    CheckSame(list.Words(), SegmentReference::Tokenize(segment, options, special, owner), "literal tokenizer");
   }
   // The direct split of plain words gives the general split's tokens, with
   // the Turkish rules too.
@@ -74,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     Detail::SetPlainRunSplitting(false);
     const TVkLWordList general(segment, options, special);
     Detail::SetPlainRunSplitting(true);
-    std::string why;
-    Check(SegmentReference::SameTokens(list.Words(), general.Words(), why));
+    CheckSame(list.Words(), general.Words(), "general split");
   }
   return 0;
 }

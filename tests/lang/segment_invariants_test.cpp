@@ -34,6 +34,8 @@ std::u16string Repeat(std::u16string_view aUnit, size_t aLength) {
 
 const L::TOptions kAllOptions = {L::opCleanDetectedRTFEscapedChars, L::opCleanAllRTFEscapedChars,
                                  L::opNonBreakableApostrophes};
+const L::TOptions kTurkishOptions = {L::opCleanDetectedRTFEscapedChars, L::opCleanAllRTFEscapedChars,
+                                     L::opNonBreakableApostrophes, L::opTurkishRules};
 
 struct TLarge {
   const char* Name;
@@ -122,7 +124,7 @@ TEST(SegmentInvariantTest, TextEndsAtItsFirstNul) {
 
 // The accelerated paths give the same tokens as the literal algorithm, both
 // on the ordinary path (short ranges scanned directly) and with every range
-// read through the scanning context.
+// read through the scanning context, with the Turkish rules on and off.
 class SegmentDifferentialTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { Detail::SetAccelerationThreshold(GetParam()); }
@@ -147,7 +149,13 @@ TEST_P(SegmentDifferentialTest, RandomTextsGiveTheReferenceTokens) {
   const std::u16string pieces[] = {u"http://", u"www.", u"mail.", u"<ut>", u"</ut>", u"<b>", u"</b>",
                                    u"&amp;", u"&#x41;", u"192.168.0.1", u"1,234.56", u"\\n", u"New York",
                                    u"...", u"(*", u"*)", u"%41", u"//", u"e5", u"0x1F", u"<a href='x'>",
-                                   u"D'", u"l'", u"etc.", u"Dr. "};
+                                   u"D'", u"l'", u"etc.", u"Dr. ",
+                                   // What the Turkish rules recognize, and what comes close.
+                                   u"%s", u"%1$s", u"{0}", u"{ad}", u"$HOME", u"${x}", u"C:\\new\\a.txt",
+                                   u"/usr/bin/x", u"~/.a/b", u"<a@b.com>", u"ornek.com.tr", u"Kay&det", u"&Dosya",
+                                   u"_Dosya", u"'da", u"3'te", u"--opt=VALUE", u"-rf", u"[y/n]", u"[-f]", u"`git log`",
+                                   u"snake_case_x", u"camelCase", u"os.path", u"DOSYA", u" KAYNAK HEDEF", u"FILE...",
+                                   u"d\u00FCz[e]nle", u"(T)amam", u"%sB", u"  "};
   std::mt19937 random(20240 + GetParam());
   for (int round = 0; round < 15000; ++round) {
     std::u16string text;
@@ -157,7 +165,7 @@ TEST_P(SegmentDifferentialTest, RandomTextsGiveTheReferenceTokens) {
       else text += alphabet[random() % alphabet.size()];
     }
     L::TOptions options;
-    options.FBits = static_cast<uint8_t>(random() % 8);
+    options.FBits = static_cast<uint8_t>(random() % 16);
     Compare(text, options, random() % 2 ? &special : nullptr);
     if (HasFatalFailure()) return;
   }
@@ -166,10 +174,12 @@ TEST_P(SegmentDifferentialTest, RandomTextsGiveTheReferenceTokens) {
 TEST_P(SegmentDifferentialTest, RepeatedPatternsGiveTheReferenceTokens) {
   const TVkLSpecialWordList special = SmallList();
   for (const char16_t* unit : {u"(", u"<", u".", u"&", u"a'", u"a-", u"'a", u"[(", u"1.", u"a.", u"-1",
-                               u"x@", u"%41", u"a@b.c/", u"((a@b.c:x", u"1,234", u"\u00ABa", u"(*"}) {
+                               u"x@", u"%41", u"a@b.c/", u"((a@b.c:x", u"1,234", u"\u00ABa", u"(*", u"a&",
+                               u"%s", u"{", u"-a ", u"A ", u"/a", u"a.com."}) {
     for (size_t length : {1u, 7u, 70u, 150u}) {
       const std::u16string text = Repeat(unit, length);
       Compare(text, kAllOptions, &special);
+      Compare(text, kTurkishOptions, &special);
       Compare(text + u"x", {}, nullptr);
       if (HasFatalFailure()) return;
     }
@@ -178,7 +188,7 @@ TEST_P(SegmentDifferentialTest, RepeatedPatternsGiveTheReferenceTokens) {
 
 // Words of letters and break characters are split directly instead of by
 // the general split; both give the same tokens, with and without the Turkish
-// rules (which the reference above does not know). The texts are made of
+// rules. The texts are made of
 // what such words hold, what must send them to the general split (".", ":",
 // "@", "&", "*", "<", ">", "=", "_", digits, a host name's first letters) and
 // the delimiters and signs around them.
@@ -230,10 +240,14 @@ TEST_P(SegmentDifferentialTest, FormerBugsGiveTheReferenceTokens) {
       {u"etc. mail.x", "a host name after an abbreviation"},
       {u"Dr. www.a.com. Dr. mail.b", "host names after stops, twice"},
       {u"a. mail. b.", "a host name's first label between stops"},
+      // Code in running text: a lone word was taken for running text before
+      // its identifier was looked for.
+      {u"bfd_hash_lookup ve a_b_c: x", "identifiers of letters and underscores"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Note);
     Compare(c.Text, kAllOptions, &special);
+    Compare(c.Text, kTurkishOptions, &special);
     Compare(c.Text, {}, nullptr);
     if (HasFatalFailure()) return;
   }

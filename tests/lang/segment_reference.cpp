@@ -1,7 +1,9 @@
 #include "segment_reference.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "lang/UTurkish.h"
 #include "platform/Unicode.h"
 
 namespace SegmentReference {
@@ -49,18 +51,69 @@ class TReference {
     }
     if (!clean) return;
     const std::u16string original = FText;
+    // With the Turkish rules, a path that starts the run of non-white code
+    // units keeps its escapes; the run starts after white space or after the
+    // last blanked escape, and the path is read in the text cleaned so far.
+    size_t runStart = 0;
     for (size_t i = 0; i < original.size(); ++i) {
+      if (Platform::IsWhiteSpace(original[i])) {
+        runStart = i + 1;
+        continue;
+      }
       if (original[i] == u'\\' && i + 1 < original.size() &&
           (original[i + 1] == u'n' || original[i + 1] == u'r' || original[i + 1] == u't') &&
           (i == 0 || original[i - 1] != u'\\')) {
+        size_t start = 0;
+        if (Turkish() && i < PathAt(runStart, start)) continue;
         FText[i] = u' ';
         FText[i + 1] = u' ';
+        runStart = i + 2;
       }
     }
   }
 
+  bool Turkish() const { return FOwner.Options().Contains(TVkLWordList::opTurkishRules); }
+
+  // A file path at p, which follows white space or starts the text, after
+  // at most one opening bracket or quote: its end (aStart: where it
+  // begins), or p.
+  size_t PathAt(size_t p, size_t& aStart) const {
+    aStart = p;
+    if (p > 0 && !White(p - 1)) return p;
+    if (std::u16string_view(u"([\"'\u00AB\u201C\u2018").find(At(p)) != std::u16string_view::npos) aStart = p + 1;
+    const size_t end = static_cast<size_t>(MatchPath(FText.c_str() + aStart) - FText.c_str());
+    return end > aStart ? end : p;
+  }
+
   void Emit(size_t a, size_t b, W::TWordClass c) {
     AddWord(W::Create(&FOwner, static_cast<int32_t>(a), static_cast<int32_t>(b - a), c), -1);
+  }
+  // A recognized token of its own kind, never split.
+  void EmitOther(size_t a, size_t b, uint16_t aKind) {
+    W other = W::Create(&FOwner, static_cast<int32_t>(a), static_cast<int32_t>(b - a), W::wcOther);
+    other.FFlags = aKind;
+    FWords.push_back(other);
+  }
+
+  // Ends the word run [begin, p) before a tag, placeholder or address at p:
+  // a special word in it, else the run as a word. True when the special word
+  // reaches past p: scanning goes on after it.
+  bool EndRun(size_t& p, size_t& begin, TState& state) {
+    if (p > begin) {
+      size_t end = p;
+      TState st = state;
+      if (SpecialRun(begin, end, st)) {
+        if (end > p) {
+          p = end;
+          state = st;
+          return true;
+        }
+      } else {
+        Emit(begin, p, W::wcWord);
+      }
+      begin = p;
+    }
+    return false;
   }
 
   void Scan() {
@@ -78,39 +131,34 @@ class TReference {
           state = stWord;
         }
       } else if (state == stWord) {
-        if (Starts(p, u"<ut>")) {
-          if (p > begin) {
-            size_t end = p;
-            TState st = state;
-            if (SpecialRun(begin, end, st)) {
-              if (end > p) {
-                p = end;
-                state = st;
-                continue;
-              }
-            } else {
-              Emit(begin, p, W::wcWord);
-            }
-            begin = p;
-          }
+        const char16_t* here = FText.c_str() + p;
+        size_t pathStart = 0;
+        const size_t pathEnd = Turkish() && p == begin ? PathAt(p, pathStart) : p;
+        if (pathEnd > p) {
+          // A path that starts the run is one token, its opener a word.
+          if (pathStart > p) Emit(p, pathStart, W::wcWord);
+          EmitOther(pathStart, pathEnd, W::okPath);
+          begin = p = pathEnd;
+        } else if (Turkish() && (At(p) == u'%' || At(p) == u'{' || At(p) == u'$') && MatchPlaceholder(here) > here) {
+          // A placeholder is a tag.
+          const size_t e = static_cast<size_t>(MatchPlaceholder(here) - FText.c_str());
+          if (EndRun(p, begin, state)) continue;
+          Emit(p, e, W::wcTag);
+          begin = p = e;
+        } else if (Starts(p, u"<ut>")) {
+          if (EndRun(p, begin, state)) continue;
           p += 4;
           state = stTag;
-        } else if (At(p) == u'<' && MatchTag(FText.c_str() + p) != FText.c_str() + p) {
-          const size_t e = static_cast<size_t>(MatchTag(FText.c_str() + p) - FText.c_str());
-          if (p > begin) {
-            size_t end = p;
-            TState st = state;
-            if (SpecialRun(begin, end, st)) {
-              if (end > p) {
-                p = end;
-                state = st;
-                continue;
-              }
-            } else {
-              Emit(begin, p, W::wcWord);
-            }
-          }
+        } else if (At(p) == u'<' && MatchTag(here) != here) {
+          const size_t e = static_cast<size_t>(MatchTag(here) - FText.c_str());
+          if (EndRun(p, begin, state)) continue;
           Emit(p, e, W::wcTag);
+          begin = p = e;
+        } else if (Turkish() && At(p) == u'<' && MatchBracketedEmail(here) > here) {
+          // A mail address in angle brackets is one address.
+          const size_t e = static_cast<size_t>(MatchBracketedEmail(here) - FText.c_str());
+          if (EndRun(p, begin, state)) continue;
+          EmitOther(p, e, W::okURI);
           begin = p = e;
         } else if (White(p)) {
           if (p > begin) {
@@ -208,7 +256,7 @@ class TReference {
           case 0: {
             W::TWordClass cls = W::wcWord;
             uint16_t flags = 0;
-            const char16_t* r = Classify(Ptr(s), Ptr(e), cls, flags, Apostrophes());
+            const char16_t* r = Classify(Ptr(s), Ptr(e), cls, flags, Apostrophes(), Turkish());
             if (r > Ptr(s) && r < Ptr(e)) Cut(k, static_cast<int32_t>(r - FSeg.c_str()));
             break;
           }
@@ -228,7 +276,7 @@ class TReference {
               ++b;
               W::TWordClass cls = W::wcWord;
               uint16_t flags = 0;
-              if (Classify(Ptr(b), Ptr(e), cls, flags, Apostrophes()) != Ptr(b)) {
+              if (Classify(Ptr(b), Ptr(e), cls, flags, Apostrophes(), Turkish()) != Ptr(b)) {
                 Cut(k, b);
                 break;
               }
@@ -236,11 +284,11 @@ class TReference {
             break;
           }
           case 3:
-            if (IsBreakChar(FSeg[static_cast<size_t>(s)])) Cut(k, s + 1);
+            if (IsBreakChar(FSeg[static_cast<size_t>(s)]) && !Accelerator(s, s, e)) Cut(k, s + 1);
             break;
           case 4:
             for (int32_t c = s; c < e; ++c) {
-              if (IsBreakChar(FSeg[static_cast<size_t>(c)])) {
+              if (IsBreakChar(FSeg[static_cast<size_t>(c)]) && !Accelerator(c, s, e)) {
                 Cut(k, c);
                 break;
               }
@@ -250,6 +298,19 @@ class TReference {
       }
     }
     return static_cast<int32_t>(pos);
+  }
+
+  // With the Turkish rules: whether the "&" at aAt of the word [aFrom, aTo)
+  // is an accelerator, which does not cut the word: it leads the word or
+  // follows a letter, a letter follows it, and the letters after it (63 at
+  // most are read) end the word or end at something other than "&" and "_".
+  bool Accelerator(int32_t aAt, int32_t aFrom, int32_t aTo) const {
+    auto letter = [&](int32_t k) { return Platform::IsLetter(FSeg[static_cast<size_t>(k)]); };
+    if (!Turkish() || FSeg[static_cast<size_t>(aAt)] != u'&') return false;
+    if (aAt + 1 >= aTo || !letter(aAt + 1) || (aAt > aFrom && !letter(aAt - 1))) return false;
+    int32_t k = aAt + 1;
+    while (k < aTo && k - aAt < 64 && letter(k)) ++k;
+    return k == aTo || (FSeg[static_cast<size_t>(k)] != u'&' && FSeg[static_cast<size_t>(k)] != u'_');
   }
 
   bool Is(const W& w, std::u16string_view chars) const {
@@ -354,6 +415,154 @@ class TReference {
           w.FFlags = (*FSpecial)[index].FType;
         }
       }
+    }
+    if (!Turkish()) return;
+    // 7
+    for (size_t i = 0; i + 2 < FWords.size(); ++i) {
+      const W& stem = FWords[i];
+      const W& apostrophe = FWords[i + 1];
+      W& suffix = FWords[i + 2];
+      const bool stemKind = (stem.FClass == W::wcWord && stem.IsNormalWithNumbers() && !(stem.FExtraFlags & W::efSuffix)) ||
+                            stem.FClass == W::wcNumber || stem.FClass == W::wcTag || stem.FClass == W::wcOther;
+      if (stemKind && apostrophe.FClass == W::wcPunctuation && Is(apostrophe, u"'\u2019") && suffix.IsNormal() &&
+          (suffix.FFlags & (W::cfLower | W::cfCapitalized)) && !(suffix.FFlags & W::cfAccelerator))
+        suffix.FExtraFlags |= W::efSuffix;
+    }
+    // 8
+    MarkCode();
+  }
+
+  size_t End(const W& w) const { return static_cast<size_t>(w.FPos + w.FLen); }
+  std::u16string_view Text(const W& w) const {
+    return std::u16string_view(FSeg).substr(static_cast<size_t>(w.FPos), static_cast<size_t>(w.FLen));
+  }
+  bool Upper(const W& w) const { return (w.FFlags & W::cfUpper) != 0; }
+  bool LineBreak(const W& w) const { return w.FClass == W::wcWhiteSpace && (w.FFlags & (W::wfNewLine | W::wfOther)); }
+
+  // Words of code in running text, run by run (the tokens between white
+  // space).
+  void MarkCode() {
+    const size_t n = FWords.size();
+    const char16_t* seg = FSeg.c_str();
+    const char16_t* textEnd = seg + End(FWords.back());
+    const std::u16string_view openers = u"([{<\"'\u00AB\u201C\u2018";
+    bool afterCode = false;  // the run before was an option or a METAVAR, on this line
+    bool anyCode = false;
+    for (size_t i = 0; i < n;) {
+      if (FWords[i].FClass == W::wcWhiteSpace) {
+        if (LineBreak(FWords[i])) afterCode = false;
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < n && FWords[j].FClass != W::wcWhiteSpace) ++j;
+      // A run of one word with no capital after its first letter, no digit,
+      // no marker and no "_" is running text (a capitalized one after code
+      // may still be a METAVAR): a METAVAR is in capitals, and caseless
+      // letters are none.
+      const W& only = FWords[i];
+      if (j == i + 1 && only.FClass == W::wcWord &&
+          !(only.FFlags & (W::cfUpper | W::cfAccelerator | W::cfDigit | W::cfPunctuation)) &&
+          !(afterCode && (only.FFlags & W::cfCapitalized))) {
+        afterCode = false;
+        i = j;
+        continue;
+      }
+      const char16_t* runFirst = seg + FWords[i].FPos;
+      const char16_t* runLast = seg + End(FWords[j - 1]);
+      // Code at the run's start, after at most two openers: backticks, an
+      // option list, an option, an identifier.
+      const char16_t* from = runFirst;
+      const char16_t* to = runFirst;
+      bool option = false, metavar = false;
+      for (int k = 0; k < 3 && from < runLast; ++k) {
+        if (*from == u'`') to = MatchBackticked(from, textEnd);
+        else if (*from == u'[' || *from == u'(') to = MatchOptionList(from, textEnd);
+        if (to == from && *from == u'-') {
+          to = MatchOption(from, runLast);
+          option = to > from;
+        }
+        if (to == from) to = MatchIdentifier(from, runLast);
+        if (to > from || openers.find(*from) == std::u16string_view::npos) break;
+        to = ++from;
+      }
+      if (to == from) {
+        // A METAVAR: the run's only word, after code on the line, in
+        // brackets, before "...", or heading a line of a help listing.
+        std::vector<size_t> words;
+        for (size_t k = i; k < j; ++k)
+          if (FWords[k].FClass == W::wcWord) words.push_back(k);
+        if (words.size() == 1) {
+          const W& w = FWords[words[0]];
+          const char16_t* first = seg + w.FPos;
+          const char16_t* last = seg + End(w);
+          const bool bracketed = first > runFirst && (first[-1] == u'[' || first[-1] == u'<' || first[-1] == u'{');
+          const bool repeated = last + 2 < textEnd && std::u16string_view(last, 3) == u"...";
+          const bool lineStart = i == 0 || (FWords[i - 1].FClass == W::wcWhiteSpace && (i == 1 || LineBreak(FWords[i - 1])));
+          bool column = false;
+          if (j < n && FWords[j].FClass == W::wcWhiteSpace && FWords[j].FLen >= 2) {
+            const std::u16string_view space = Text(FWords[j]);
+            column = (FWords[j].FFlags & W::wfTab) || space.substr(0, 2) == u"  " || space.substr(0, 2) == u"\\t";
+          }
+          if ((afterCode || bracketed || repeated || (j == i + 1 && lineStart && column)) && IsMetavar(Text(w))) {
+            from = first;
+            to = last;
+            metavar = true;
+          }
+        }
+      }
+      afterCode = (option && to == runLast) || metavar;
+      if (to > from) {
+        // Every word inside [from, to), which may reach past the run.
+        size_t k = i;
+        for (; k < n && seg + FWords[k].FPos < to; ++k) {
+          W& w = FWords[k];
+          if (w.FClass == W::wcWord && seg + w.FPos >= from && seg + End(w) <= to) {
+            w.FExtraFlags |= W::efCode;
+            anyCode = true;
+          }
+        }
+        j = std::max(j, k);
+      }
+      i = j;
+    }
+    // The first eight METAVARs that are code are code wherever they stand.
+    if (anyCode) {
+      std::vector<std::u16string_view> metavars;
+      for (const W& w : FWords)
+        if (metavars.size() < 8 && (w.FExtraFlags & W::efCode) && Upper(w) && IsMetavar(Text(w)) &&
+            std::find(metavars.begin(), metavars.end(), Text(w)) == metavars.end())
+          metavars.push_back(Text(w));
+      for (W& w : FWords)
+        if (w.FClass == W::wcWord && Upper(w) && !(w.FExtraFlags & (W::efCode | W::efSuffix)) &&
+            std::find(metavars.begin(), metavars.end(), Text(w)) != metavars.end())
+          w.FExtraFlags |= W::efCode;
+    }
+    for (size_t k = 1; k < n; ++k) {
+      W& w = FWords[k];
+      if (w.FClass != W::wcWord || w.FLen > 2) continue;
+      const W& before = FWords[k - 1];
+      // A key letter in brackets glued to a word: düz[e]nle, (T)amam, Çı(k).
+      if (w.FLen == 1 && k + 1 < n && before.FClass == W::wcPunctuation && before.FLen == 1 &&
+          FWords[k + 1].FClass == W::wcPunctuation && FWords[k + 1].FLen == 1) {
+        const W& close = FWords[k + 1];
+        if ((Is(before, u"(") && Is(close, u")")) || (Is(before, u"[") && Is(close, u"]"))) {
+          const bool gluedBefore =
+              k >= 2 && FWords[k - 2].FClass == W::wcWord && End(FWords[k - 2]) == static_cast<size_t>(before.FPos);
+          const bool gluedAfter =
+              k + 2 < n && FWords[k + 2].FClass == W::wcWord && End(close) == static_cast<size_t>(FWords[k + 2].FPos);
+          if (gluedBefore || gluedAfter) w.FExtraFlags |= W::efCode;
+        }
+        continue;
+      }
+      // A unit right after a placeholder: one ASCII letter, or two with a capital.
+      if (before.FClass != W::wcTag || End(before) != static_cast<size_t>(w.FPos) ||
+          std::u16string_view(u"%{$").find(FSeg[static_cast<size_t>(before.FPos)]) == std::u16string_view::npos)
+        continue;
+      const std::u16string_view text = Text(w);
+      const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; });
+      const bool capital = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+      if (ascii && (w.FLen == 1 || capital)) w.FExtraFlags |= W::efCode;
     }
   }
 

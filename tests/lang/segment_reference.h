@@ -4,6 +4,16 @@
 // after scanning with deletions from the middle of the array, built only on
 // the public token operations and recognizers (which scan directly). Slow on
 // long runs; meant for short texts in tests and in the fuzz target.
+//
+// It knows the Turkish rules too (opTurkishRules): paths kept by escape
+// cleaning and made one token at a run's start, placeholders as tags, mail
+// addresses in angle brackets, host names without "www." (through Classify),
+// accelerator markers that do not cut a word, suffix marks and the marks of
+// code in running text. For those it calls the recognizers of lang/UTurkish.h
+// that have table tests of their own: MatchPath, MatchPlaceholder,
+// MatchBracketedEmail, MatchHostName (in Classify), AcceleratorIndex (in
+// SetFlags), MatchBackticked, MatchOptionList, MatchOption, MatchIdentifier
+// and IsMetavar.
 #include <string>
 #include <vector>
 

@@ -154,6 +154,22 @@ TEST(SegmentTokenizerTest, Apostrophes) {
   });
 }
 
+// ---- Former bugs ----------------------------------------------------------
+// Tokens that once differed from the literal tokenizer of the tests; the
+// name says how.
+TEST(SegmentTokenizerTest, FormerBugsOfTheTurkishRules) {
+  const L::TOptions rules{L::opTurkishRules};
+  const uint16_t Code = W::efCode;
+  CheckCases({
+      // A run of one word without capitals or digits was taken for running
+      // text before its identifier was looked for.
+      {"identifier of letters and underscores", u"bfd_hash_lookup ve", rules,
+       {{u"bfd_hash_lookup", W::wcWord, Lo | Pun, Code}, Ws(u" "), Wd(u"ve", Lo)}},
+      // One "_" in lower case stays a word (a label with an accelerator).
+      {"one underscore", u"ö_nizleme", rules, {Wd(u"ö_nizleme", Lo | W::cfAccelerator)}},
+  });
+}
+
 TEST(SegmentTokenizerTest, OptionsGivenToFromSegmentOnlyControlCleaning) {
   const std::u16string text = u"l'homme\\nx";
   TVkLWordList plain;
