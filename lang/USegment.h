@@ -167,13 +167,18 @@ struct TVkLWord {
   std::u16string ClassAsString() const;
   std::u16string FlagsAsString() const;
 
+  // The character flags of a word that holds something other than letters
+  // and digits, and of one that holds something other than letters.
+  static constexpr uint16_t cfNotLettersOrDigits = cfPunctuation | cfSeparator | cfSymbol | cfOther;
+  static constexpr uint16_t cfNotLetters = cfNotLettersOrDigits | cfDigit;
+
   // A word longer than one code unit with punctuation, a separator, a symbol
   // or another character: the tokenizer tries to split it.
-  bool Breakable() const { return FLen > 1 && FClass == wcWord && (FFlags & 0x08E0) != 0; }
+  bool Breakable() const { return FLen > 1 && FClass == wcWord && (FFlags & cfNotLettersOrDigits) != 0; }
   // A non-empty word of letters only (no digit, punctuation, separator, symbol, other).
-  bool IsNormal() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E8) == 0; }
+  bool IsNormal() const { return FLen > 0 && FClass == wcWord && (FFlags & cfNotLetters) == 0; }
   // As IsNormal, but digits are allowed.
-  bool IsNormalWithNumbers() const { return FLen > 0 && FClass == wcWord && (FFlags & 0x08E0) == 0; }
+  bool IsNormalWithNumbers() const { return FLen > 0 && FClass == wcWord && (FFlags & cfNotLettersOrDigits) == 0; }
   // A word whose first letter is a capital and that has no lower-case letter.
   bool IsUpperCase() const { return FClass == wcWord && (FFlags & cfCapitalized) && !(FFlags & cfLower); }
   // A word with cfUpperApostrophed (D'ARTAGNAN).
@@ -475,13 +480,17 @@ class TVkLWordList {
 
  private:
   enum class TScanState : uint8_t { ssWhiteSpace, ssWordRun, ssTagRegion };
-  struct TAccelerator;
-  // Lists come and go one per segment: their working state is kept for the
-  // next list in a process-wide spare (or freed when the spare is taken).
-  struct TAcceleratorRelease {
-    void operator()(TAccelerator* aAccelerator) const;
+  // The working storage of a list (USegmentTokenizer.cpp): lists come and go
+  // one per segment, so the storage of a released list is kept for the next.
+  struct TWorkspace;
+  struct TWorkspaceRelease {
+    void operator()(TWorkspace* aWorkspace) const;
   };
-  static TAccelerator* AcquireAccelerator();
+  static TWorkspace* AcquireWorkspace();
+  // The scanner of one segment, one function per state, and the rules after
+  // scanning, one function per rule.
+  struct TScanner;
+  struct TRules;
 
   // Inserts aWord (flags computed) at aIndex, or appends it for a negative
   // index, and splits it into its pieces; returns its index.
@@ -506,8 +515,8 @@ class TVkLWordList {
   TOptions FOptions;
   TVkLWordArray FWords;
   // Per-segment caches that keep tokenizing linear on long runs without
-  // white space; valid during FromSegment only.
-  std::unique_ptr<TAccelerator, TAcceleratorRelease> FAccelerator;
+  // white space (valid during FromSegment only) and the reused buffers.
+  std::unique_ptr<TWorkspace, TWorkspaceRelease> FWorkspace;
 };
 
 }  // namespace Vesku::Lang

@@ -150,7 +150,8 @@ inline uint16_t WhiteSpaceFlag(char16_t c) {
 }
 inline uint16_t WhiteSpaceFlags(const char16_t* aFirst, const char16_t* aLast) {
   uint16_t flags = 0;
-  for (const char16_t* p = aFirst; p < aLast && flags != 0x0F; ++p) flags |= WhiteSpaceFlag(*p);
+  constexpr uint16_t kAll = TVkLWord::wfSpace | TVkLWord::wfTab | TVkLWord::wfNewLine | TVkLWord::wfOther;
+  for (const char16_t* p = aFirst; p < aLast && flags != kAll; ++p) flags |= WhiteSpaceFlag(*p);
   return flags;
 }
 

@@ -12,12 +12,16 @@
 // through a scanning context (USegmentInternal.h). The rules after scanning
 // join tokens with one pass from the end instead of deleting from the middle
 // of the array.
+//
+// The literal tokenizer of the tests (tests/lang/segment_reference.cpp) is
+// this file's oracle: the tests, the tokenizer fuzzer and
+// bench_tokenizer_oracle (the whole corpus) compare with it, with the
+// Turkish rules on and off. A change here keeps them agreeing.
 #include <algorithm>
 #include <bit>
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -307,38 +311,6 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
   }
 }
 
-// Working storage of a tokenizer, kept between segments so that tokenizing
-// an ordinary segment allocates nothing but its tokens. One set is kept for
-// the process and lent to one list at a time (a second, concurrent user gets
-// a set of its own); nothing thread-local, since the library may be unloaded
-// while its threads live on.
-struct TScratch {
-  std::u16string Clean;                              // the working copy, when one is needed
-  std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
-  TVkLWordArray Pieces;
-};
-
-std::atomic<TScratch*> GSpare{nullptr};
-
-struct TSpareOwner {
-  ~TSpareOwner() { delete GSpare.exchange(nullptr); }
-} GSpareOwner;
-
-TScratch* AcquireScratch() {
-  TScratch* scratch = GSpare.exchange(nullptr);
-  return scratch ? scratch : new TScratch;
-}
-
-void ReleaseScratch(TScratch* aScratch) {
-  // Keep the storage of ordinary segments, not of a huge one.
-  constexpr size_t kKeep = 1 << 16;
-  if (aScratch->Clean.capacity() > kKeep) std::u16string().swap(aScratch->Clean);
-  if (aScratch->Pieces.capacity() > kKeep) TVkLWordArray().swap(aScratch->Pieces);
-  if (aScratch->Pending.capacity() > kKeep) decltype(aScratch->Pending)().swap(aScratch->Pending);
-  TScratch* expected = nullptr;
-  if (!GSpare.compare_exchange_strong(expected, aScratch)) delete aScratch;
-}
-
 std::atomic<bool> GPlainRunSplitting{true};
 
 }  // namespace
@@ -346,10 +318,19 @@ std::atomic<bool> GPlainRunSplitting{true};
 bool Detail::PlainRunSplitting() { return GPlainRunSplitting.load(std::memory_order_relaxed); }
 void Detail::SetPlainRunSplitting(bool aOn) { GPlainRunSplitting = aOn; }
 
-struct TVkLWordList::TAccelerator {
+// Everything a list reuses between segments: the scanning context and the
+// caches of one segment, the notes the rules after scanning read, and the
+// buffers of the working copy, the split and the tokens themselves, so that
+// tokenizing an ordinary segment allocates nothing but what grows.
+//
+// A list holds one for its life. The one of the last list released waits in
+// a process-wide slot for the next list (a second, concurrent list makes one
+// of its own); nothing thread-local, since the library may be unloaded while
+// its threads live on. The slot is emptied at exit; a list released after
+// that frees its own.
+struct TVkLWordList::TWorkspace {
   TScanContext Context;
   const char16_t* Segment = nullptr;  // the segment Context describes, while tokenizing
-  TScratch* Scratch = nullptr;        // lent while tokenizing
   // Starts already tried in the leading-break-character step, all recognizing
   // nothing: [TriedFrom, TriedTo] against the end TriedEnd.
   int32_t TriedEnd = -1, TriedFrom = 0, TriedTo = -1;
@@ -362,9 +343,24 @@ struct TVkLWordList::TAccelerator {
   std::vector<int32_t> Listed;
   std::vector<int32_t> Joins;  // rule 3's, while the rules run
   const TVkLSpecialWordList* Special = nullptr;  // the list, when it has entries
-  // The token storage of the last list released with this state, for the
-  // next list: a list per segment then allocates nothing for its tokens.
-  TVkLWordArray SpareWords;
+  std::u16string Clean;                              // the working copy, when one is needed
+  std::vector<std::pair<int32_t, int32_t>> Pending;  // pieces still to split, last one first
+  TVkLWordArray Pieces;                              // the pieces of one split word
+  TVkLWordArray SpareWords;                          // token storage for the next list
+
+  // Storage beyond this is freed on release rather than kept for the next list.
+  static constexpr size_t kKeep = size_t{1} << 16;
+
+  // Before a segment: nothing remembered of the last one.
+  void Start(const char16_t* aSegment, int32_t aLength, const TVkLSpecialWordList* aSpecialWordList) {
+    Segment = aSegment;
+    Context.Reset(aSegment, aLength);
+    TriedEnd = -1;
+    Split = false;
+    Stops.clear();
+    Listed.clear();
+    Special = aSpecialWordList && aSpecialWordList->Count() > 0 ? aSpecialWordList : nullptr;
+  }
 
   // Notes the word just appended when it may be a listed one.
   void NoteWord(const TVkLWordArray& aWords, const char16_t* aSegment) {
@@ -377,74 +373,53 @@ struct TVkLWordList::TAccelerator {
   TScanContext* For(const std::u16string& aSegment) {
     return Segment && aSegment.c_str() == Segment ? &Context : nullptr;
   }
-};
 
-namespace {
-
-// Lends the working storage to a list for the life of the lease, unless it
-// already holds it.
-class TScratchLease {
- public:
-  explicit TScratchLease(TScratch*& aHolder) : FHolder(aHolder), FOwn(!aHolder) {
-    if (FOwn) FHolder = AcquireScratch();
+  // As new, but with the storage of ordinary segments.
+  void Forget() {
+    Context.Reset(nullptr, 0);
+    Segment = nullptr;
+    TriedEnd = -1;
+    TriedFrom = 0;
+    TriedTo = -1;
+    Special = nullptr;
+    auto trim = [](auto& aBuffer) {
+      if (aBuffer.capacity() > kKeep) std::remove_reference_t<decltype(aBuffer)>().swap(aBuffer);
+    };
+    trim(Clean);
+    trim(Pending);
+    trim(Pieces);
+    trim(Stops);
+    trim(Listed);
+    trim(Joins);
   }
-  ~TScratchLease() {
-    if (FOwn) {
-      ReleaseScratch(FHolder);
-      FHolder = nullptr;
+
+  // The slot for the next list.
+  struct TSlot {
+    std::atomic<TWorkspace*> Spare{nullptr};
+    std::atomic<bool> Closed{false};
+    ~TSlot() {
+      Closed = true;
+      delete Spare.exchange(nullptr);
     }
-  }
-  TScratchLease(const TScratchLease&) = delete;
-  TScratchLease& operator=(const TScratchLease&) = delete;
-  TScratch& operator*() const { return *FHolder; }
-
- private:
-  TScratch*& FHolder;
-  bool FOwn;
+  };
+  static TSlot Slot;
 };
 
-}  // namespace
+TVkLWordList::TWorkspace::TSlot TVkLWordList::TWorkspace::Slot;
 
-namespace {
-
-// The spare working state of a list (a TVkLWordList::TAccelerator), and how
-// to free it; freed at exit. A list released after that frees its own.
-std::atomic<void*> GSpareAccelerator{nullptr};
-std::atomic<bool> GSpareClosed{false};
-void (*GFreeAccelerator)(void*) = nullptr;
-
-struct TSpareAcceleratorOwner {
-  ~TSpareAcceleratorOwner() {
-    GSpareClosed = true;
-    if (void* spare = GSpareAccelerator.exchange(nullptr)) GFreeAccelerator(spare);
-  }
-} GSpareAcceleratorOwner;
-
-}  // namespace
-
-TVkLWordList::TAccelerator* TVkLWordList::AcquireAccelerator() {
-  if (void* spare = GSpareAccelerator.exchange(nullptr)) return static_cast<TAccelerator*>(spare);
-  static const bool registered = [] {
-    GFreeAccelerator = [](void* aAccelerator) { delete static_cast<TAccelerator*>(aAccelerator); };
-    return true;
-  }();
-  (void)registered;
-  return new TAccelerator;
+TVkLWordList::TWorkspace* TVkLWordList::AcquireWorkspace() {
+  TWorkspace* spare = TWorkspace::Slot.Spare.exchange(nullptr);
+  return spare ? spare : new TWorkspace;
 }
 
-void TVkLWordList::TAcceleratorRelease::operator()(TAccelerator* aAccelerator) const {
-  // As new: no segment, nothing remembered, no scratch lent.
-  aAccelerator->Context.Reset(nullptr, 0);
-  aAccelerator->Segment = nullptr;
-  aAccelerator->TriedEnd = -1;
-  aAccelerator->TriedFrom = 0;
-  aAccelerator->TriedTo = -1;
-  void* expected = nullptr;
-  if (aAccelerator->Scratch || GSpareClosed || !GSpareAccelerator.compare_exchange_strong(expected, aAccelerator))
-    delete aAccelerator;
+void TVkLWordList::TWorkspaceRelease::operator()(TWorkspace* aWorkspace) const {
+  aWorkspace->Forget();
+  TWorkspace* expected = nullptr;
+  if (TWorkspace::Slot.Closed || !TWorkspace::Slot.Spare.compare_exchange_strong(expected, aWorkspace))
+    delete aWorkspace;
 }
 
-TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FAccelerator(AcquireAccelerator()) {}
+TVkLWordList::TVkLWordList(TOptions aOptions) : FOptions(aOptions), FWorkspace(AcquireWorkspace()) {}
 
 TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
                            const TVkLSpecialWordList* aSpecialWordList)
@@ -453,11 +428,12 @@ TVkLWordList::TVkLWordList(const std::u16string& aSegment, TOptions aOptions,
 }
 
 TVkLWordList::~TVkLWordList() {
-  // The storage of ordinary segments goes to the next list, not that of a huge one.
+  // The token storage goes to the next list with the workspace, when it is
+  // that of an ordinary segment and more than the workspace holds already.
   const size_t capacity = FWords.capacity();
-  if (FAccelerator && capacity <= (size_t{1} << 16) && capacity > FAccelerator->SpareWords.capacity()) {
+  if (FWorkspace && capacity <= TWorkspace::kKeep && capacity > FWorkspace->SpareWords.capacity()) {
     FWords.clear();
-    FAccelerator->SpareWords.swap(FWords);
+    FWorkspace->SpareWords.swap(FWords);
   }
 }
 
@@ -529,7 +505,7 @@ bool TVkLWordList::CleanRTFEscapedChars(const char16_t* aSegment, int32_t aLengt
 void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions,
                                const TVkLSpecialWordList* aSpecialWordList) {
   FWords.clear();
-  TAccelerator& acc = *FAccelerator;
+  TWorkspace& ws = *FWorkspace;
   const char16_t* segment = aSegment.c_str();
   bool backslashes = false;
   const size_t length = MeasureText(segment, aSegment.size(), backslashes);
@@ -537,254 +513,267 @@ void TVkLWordList::FromSegment(const std::u16string& aSegment, TOptions aOptions
   const auto n = static_cast<int32_t>(std::min(length, static_cast<size_t>(kMaxLength)));
 
   struct TGuard {
-    TAccelerator& A;
-    ~TGuard() { A.Segment = nullptr; }
-  } guard{acc};
-  acc.Segment = segment;
-  acc.Context.Reset(segment, n);
-  acc.TriedEnd = -1;
-  acc.Split = false;
-  acc.Stops.clear();
-  acc.Listed.clear();
-  acc.Special = aSpecialWordList && aSpecialWordList->Count() > 0 ? aSpecialWordList : nullptr;
+    TWorkspace& W;
+    ~TGuard() { W.Segment = nullptr; }
+  } guard{ws};
+  ws.Start(segment, n, aSpecialWordList);
 
-  // The working storage only for a segment that may need a working copy;
-  // the splitting steps lease it themselves when they need it.
+  // A working copy only for a segment with escapes to blank or too long to keep whole.
   const char16_t* text = segment;
-  std::optional<TScratchLease> scratch;
-  if (backslashes || cut) {
-    std::u16string& clean = (*scratch.emplace(acc.Scratch)).Clean;
-    if (backslashes && CleanRTFEscapedChars(segment, n, aOptions, clean)) {
-      text = clean.c_str();
-    } else if (cut) {
-      clean.assign(segment, static_cast<size_t>(n));
-      text = clean.c_str();
-    }
+  if (backslashes && CleanRTFEscapedChars(segment, n, aOptions, ws.Clean)) {
+    text = ws.Clean.c_str();
+  } else if (cut) {
+    ws.Clean.assign(segment, static_cast<size_t>(n));
+    text = ws.Clean.c_str();
   }
   if (n > 0) {
     // About one token per three and a half code units in ordinary text:
     // room for most segments without growing (growth takes over on huge ones).
-    const size_t room = std::min<size_t>(static_cast<size_t>(n) / 2, size_t{1} << 16) + 4;
-    if (FWords.capacity() < room && acc.SpareWords.capacity() >= room) FWords.swap(acc.SpareWords);
+    const size_t room = std::min<size_t>(static_cast<size_t>(n) / 2, TWorkspace::kKeep) + 4;
+    if (FWords.capacity() < room && ws.SpareWords.capacity() >= room) FWords.swap(ws.SpareWords);
     FWords.reserve(room);
     Scan(aSegment, text, aSpecialWordList);
     if (!FWords.empty()) PostProcess(aSegment, aSpecialWordList);
   }
 }
 
-void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
-                        const TVkLSpecialWordList* aSpecialWordList) {
-  const TCharInfo* table = CharTable();
-  const char16_t* segment = aSegment.c_str();
-  TScanContext* ctx = FAccelerator->For(aSegment);
-  const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
-  const bool plainRuns = PlainRunSplitting();
-  const bool specialWords = aSpecialWordList && aSpecialWordList->Count() > 0;
-  constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
-                                   TVkLWord::cfSymbol | TVkLWord::cfOther;
-  auto white = [&](int32_t i) { return HasBit(table, aText[i], cbWhite); };
-  // The flags of the run the scanner read last from its start, when emit is
-  // asked for that run.
-  struct {
-    int32_t From = -1, To = -1;
-    uint16_t Flags = 0;
-  } known;
-  auto emit = [&](int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
-    TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, aClass);
+// The scanner: white space, word runs and "<ut>" regions, one function per
+// state, each reading from P and moving on or changing the state. A word run
+// [Begin, P) ends in one place (EndRun), where a special word that begins in
+// it is looked for; the end of the text ends what was being read (Finish).
+struct TVkLWordList::TScanner {
+  TScanner(TVkLWordList& aList, const std::u16string& aSegment, const char16_t* aText,
+           const TVkLSpecialWordList* aSpecialWordList)
+      : List(aList),
+        SegmentText(aSegment),
+        Segment(aSegment.c_str()),
+        Text(aText),
+        Special(aSpecialWordList),
+        Table(CharTable()),
+        Context(aList.FWorkspace->For(aSegment)),
+        Apostrophes(aList.FOptions.Contains(opNonBreakableApostrophes)),
+        Turkish(aList.FOptions.Contains(opTurkishRules)),
+        PlainRuns(PlainRunSplitting()),
+        RunStop(Turkish ? cbRunStopTurkish : cbRunStop) {}
+
+  void Run() {
+    State = White(0)                          ? TScanState::ssWhiteSpace
+            : StartsWithAt(Text, 0, u"<ut>") ? TScanState::ssTagRegion
+                                              : TScanState::ssWordRun;
+    while (Text[P] != 0) {
+      switch (State) {
+        case TScanState::ssWhiteSpace: WhiteSpace(); break;
+        case TScanState::ssWordRun: WordRun(); break;
+        case TScanState::ssTagRegion: TagRegion(); break;
+      }
+    }
+    Finish();
+  }
+
+ private:
+  bool White(int32_t i) const { return HasBit(Table, Text[i], cbWhite); }
+
+  void WhiteSpace() {
+    // The flags of the segment's own code units: a blanked escape is white
+    // space to the scanner and "other" white space in the token.
+    uint16_t flags = 0;
+    for (; White(P); ++P) flags |= WhiteSpaceFlag(Segment[P]);
+    if (Text[P] == 0) return;
+    if (P > Begin) {
+      TVkLWord word = TVkLWord::Create(&List, Begin, P - Begin, TVkLWord::wcWhiteSpace);
+      word.FFlags = flags;
+      List.FWords.push_back(word);
+      Begin = P;
+    }
+    State = TScanState::ssWordRun;
+  }
+
+  void WordRun() {
+    if (Turkish && P == Begin && PathAtStart()) return;
+    ReadOrdinary();
+    const char16_t c = Text[P];
+    if (PlainWordEnds()) return;
+    if (c == 0) return;
+    if (c == u'<') {
+      AngleBracket();
+    } else if (!HasBit(Table, c, cbWhite)) {
+      Placeholder();  // the Turkish rules' other run stops: "%", "{", "$"
+    } else if (!EndRun()) {
+      State = TScanState::ssWhiteSpace;
+    }
+  }
+
+  void TagRegion() {
+    if (StartsWithAt(Text, P, u"</ut>")) {
+      P += 5;
+      Emit(Begin, P, TVkLWord::wcTag);
+      Begin = P;
+      State = TScanState::ssWordRun;
+    } else {
+      ++P;
+    }
+  }
+
+  void Finish() {
+    if (State == TScanState::ssWordRun) EndRun();
+    else if (P > Begin) Emit(Begin, P, State == TScanState::ssWhiteSpace ? TVkLWord::wcWhiteSpace : TVkLWord::wcTag);
+  }
+
+  // With the Turkish rules: a path that starts the run is one token, never
+  // split (an opening bracket or quote before it is a word of its own).
+  bool PathAtStart() {
+    int32_t start = P;
+    const int32_t end = PathAt(Text, P, std::numeric_limits<int32_t>::max(), start);
+    if (end == P) return false;
+    if (start > P) Emit(P, start, TVkLWord::wcWord);
+    PushOther(start, end, TVkLWord::okPath);
+    Begin = P = end;
+    return true;
+  }
+
+  // Moves P past ordinary code units (up to a run stop). A run read from its
+  // start also gathers the flags of what it read, for Emit.
+  void ReadOrdinary() {
+    if (P != Begin || (Table[Text[P]].Bits & RunStop)) {
+      while (!(Table[Text[P]].Bits & RunStop)) ++P;
+      return;
+    }
+    const TCharInfo head = Table[Text[P]];
+    uint32_t any = 0, every = ~0u;
+    const char16_t* at = Text + P + 1;
+    for (uint32_t info = PackedInfo(Table, *at); !(info & RunStop); info = PackedInfo(Table, *++at)) {
+      any |= info;
+      every &= info;
+    }
+    P = static_cast<int32_t>(at - Text);
+    uint16_t flags = ComposeFlags(head.Flag, static_cast<uint16_t>(any >> 16), static_cast<uint16_t>(head.Bits & every));
+    if (Apostrophes) flags |= ApostropheFlags(Text + Begin, Text + P);
+    Known = {Begin, P, flags, (head.Bits & cbLetter) && (head.Bits & every & cbLetterOrDigit)};
+  }
+
+  // The fast path of most runs: a word of letters read from its start that
+  // ends at white space or at the end and begins no special word is made
+  // here, as EndRun and Emit would make it.
+  bool PlainWordEnds() {
+    if (Known.From != Begin || Known.To != P || (Text[P] != 0 && !White(P)) || !Known.Letters ||
+        (Known.Flags & TVkLWord::cfNotLetters) ||
+        (Special && Special->Count() > 0 &&
+         Special->MayLead(std::u16string_view(Text + Begin, static_cast<size_t>(P - Begin)))))
+      return false;
+    TVkLWord word = TVkLWord::Create(&List, Begin, P - Begin, TVkLWord::wcWord);
+    word.FFlags = Known.Flags;
+    List.FWords.push_back(word);
+    Begin = P;
+    State = TScanState::ssWhiteSpace;
+    return true;
+  }
+
+  // A "<": a "<ut>" region, a tag or (with the Turkish rules) a mail address
+  // in angle brackets ends the run; any other is an ordinary code unit.
+  void AngleBracket() {
+    const bool region = StartsWithAt(Text, P, u"<ut>");
+    int32_t end = region ? P : static_cast<int32_t>(MatchTag(Text + P) - Text);
+    const bool mail = Turkish && !region && end == P &&
+                      (end = static_cast<int32_t>(MatchBracketedEmail(Text + P) - Text)) > P;
+    if (!region && end == P) {
+      ++P;
+      return;
+    }
+    if (EndRun()) return;
+    if (region) {
+      P += 4;
+      State = TScanState::ssTagRegion;
+      return;
+    }
+    if (mail) PushOther(P, end, TVkLWord::okURI);
+    else Emit(P, end, TVkLWord::wcTag);
+    Begin = P = end;
+  }
+
+  // With the Turkish rules: a placeholder is a tag, never examined, and it
+  // ends the run; a "%", "{" or "$" that begins none is ordinary.
+  void Placeholder() {
+    const auto end = static_cast<int32_t>(MatchPlaceholder(Text + P) - Text);
+    if (end == P) {
+      ++P;
+      return;
+    }
+    if (EndRun()) return;
+    Emit(P, end, TVkLWord::wcTag);
+    Begin = P = end;
+  }
+
+  // Ends the word run [Begin, P): a special word that begins in it, else the
+  // run as a word. True when the special word reaches past P: scanning goes
+  // on from its end, in the state after it.
+  bool EndRun() {
+    if (P == Begin) return false;
+    int32_t end = P;
+    TScanState next = State;
+    if (List.MatchSpecialRun(SegmentText, Text, Special, Begin, end, next)) {
+      State = next;
+      if (end == P) return false;
+      P = end;
+      return true;
+    }
+    Emit(Begin, P, TVkLWord::wcWord);
+    Begin = P;
+    return false;
+  }
+
+  void Emit(int32_t aFrom, int32_t aTo, TVkLWord::TWordClass aClass) {
+    TVkLWord word = TVkLWord::Create(&List, aFrom, aTo - aFrom, aClass);
     // The common tokens directly, as AddWord would make them: white space,
     // tags, and words of letters only (nothing to recognize or split).
     if (aClass == TVkLWord::wcWhiteSpace || aClass == TVkLWord::wcTag) {
-      word.FFlags = aClass == TVkLWord::wcTag ? 0 : WhiteSpaceFlags(segment + aFrom, segment + aTo);
-      FWords.push_back(word);
+      word.FFlags = aClass == TVkLWord::wcTag ? 0 : WhiteSpaceFlags(Segment + aFrom, Segment + aTo);
+      List.FWords.push_back(word);
       return;
     }
     if (aClass == TVkLWord::wcWord && aTo > aFrom) {
-      const uint16_t flags = aFrom == known.From && aTo == known.To
-                                 ? known.Flags
-                                 : ComputeFlagsIn(segment + aFrom, segment + aTo, apostrophes, ctx);
-      if (!(flags & kNotLetters)) {
+      const uint16_t flags = aFrom == Known.From && aTo == Known.To
+                                 ? Known.Flags
+                                 : ComputeFlagsIn(Segment + aFrom, Segment + aTo, Apostrophes, Context);
+      if (!(flags & TVkLWord::cfNotLetters)) {
         word.FFlags = flags;
-        FWords.push_back(word);
-        FAccelerator->NoteWord(FWords, segment);
+        List.FWords.push_back(word);
+        List.FWorkspace->NoteWord(List.FWords, Segment);
         return;
       }
-      if (plainRuns && SplitPlainRun(segment, aFrom, aTo)) return;
+      if (PlainRuns && List.SplitPlainRun(Segment, aFrom, aTo)) return;
     }
-    AddWord(aSegment, word, -1);
-  };
+    List.AddWord(SegmentText, word, -1);
+  }
+
   // A recognized token of its own kind, never split.
-  auto pushOther = [&](int32_t aFrom, int32_t aTo, uint16_t aKind) {
-    TVkLWord word = TVkLWord::Create(this, aFrom, aTo - aFrom, TVkLWord::wcOther);
+  void PushOther(int32_t aFrom, int32_t aTo, uint16_t aKind) {
+    TVkLWord word = TVkLWord::Create(&List, aFrom, aTo - aFrom, TVkLWord::wcOther);
     word.FFlags = aKind;
-    FWords.push_back(word);
-  };
-  const bool turkish = FOptions.Contains(opTurkishRules);
-
-  TScanState state;
-  int32_t p = 0, begin = 0;
-  // Ends the word run [begin, p) before a tag, marker or placeholder at p: a
-  // special word that begins in it, else the run as a word. True when the
-  // special word reaches past p: its remainder is scanned as ordinary text,
-  // from its end.
-  auto endRunAt = [&]() {
-    if (p > begin) {
-      int32_t end = p;
-      TScanState next = state;
-      if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
-        if (end > p) {
-          p = end;
-          state = next;
-          return true;
-        }
-      } else {
-        emit(begin, p, TVkLWord::wcWord);
-      }
-      begin = p;
-    }
-    return false;
-  };
-  state = white(0)                          ? TScanState::ssWhiteSpace
-          : StartsWithAt(aText, 0, u"<ut>") ? TScanState::ssTagRegion
-                                            : TScanState::ssWordRun;
-  while (aText[p] != 0) {
-    switch (state) {
-      case TScanState::ssWhiteSpace: {
-        // The flags of the segment's own code units: a blanked escape is
-        // white space to the scanner and "other" white space in the token.
-        uint16_t flags = 0;
-        for (; white(p); ++p) flags |= WhiteSpaceFlag(segment[p]);
-        if (aText[p] == 0) break;
-        if (p > begin) {
-          TVkLWord word = TVkLWord::Create(this, begin, p - begin, TVkLWord::wcWhiteSpace);
-          word.FFlags = flags;
-          FWords.push_back(word);
-          begin = p;
-        }
-        state = TScanState::ssWordRun;
-        break;
-      }
-
-      case TScanState::ssWordRun: {
-        if (turkish && p == begin) {
-          // A path that starts the run is one token, never split.
-          int32_t q = p;
-          const int32_t end = PathAt(aText, p, std::numeric_limits<int32_t>::max(), q);
-          if (end > p) {
-            if (q > p) emit(p, q, TVkLWord::wcWord);
-            pushOther(q, end, TVkLWord::okPath);
-            begin = p = end;
-            break;
-          }
-        }
-        // Ordinary characters only move on. A run read from its start also
-        // gathers its flags on the way; when it is a word of letters that
-        // ends at white space or at the end and begins no special word, it is
-        // made here, as emit and MatchSpecialRun would make it.
-        {
-          const uint16_t stop = turkish ? cbRunStopTurkish : cbRunStop;
-          if (p == begin && !(table[aText[p]].Bits & stop)) {
-            const TCharInfo head = table[aText[p]];
-            uint32_t any = 0, every = ~0u;
-            const char16_t* at = aText + p + 1;
-            for (uint32_t info = PackedInfo(table, *at); !(info & stop); info = PackedInfo(table, *++at)) {
-              any |= info;
-              every &= info;
-            }
-            p = static_cast<int32_t>(at - aText);
-            const auto all = static_cast<uint16_t>(head.Bits & every);
-            uint16_t flags = ComposeFlags(head.Flag, static_cast<uint16_t>(any >> 16), all);
-            if (apostrophes) flags |= ApostropheFlags(aText + begin, aText + p);
-            known = {begin, p, flags};
-            if ((aText[p] == 0 || HasBit(table, aText[p], cbWhite)) && (head.Bits & cbLetter) &&
-                (all & cbLetterOrDigit) && !(flags & kNotLetters) &&
-                !(specialWords && aSpecialWordList->MayLead(std::u16string_view(aText + begin, static_cast<size_t>(p - begin))))) {
-              TVkLWord word = TVkLWord::Create(this, begin, p - begin, TVkLWord::wcWord);
-              word.FFlags = flags;
-              FWords.push_back(word);
-              begin = p;
-              state = TScanState::ssWhiteSpace;
-              break;
-            }
-          }
-          while (!(table[aText[p]].Bits & stop)) ++p;
-        }
-        if (aText[p] == 0) break;
-        if (turkish && aText[p] != u'<' && !HasBit(table, aText[p], cbWhite)) {
-          // A placeholder is a tag: never examined, and it ends the word before it.
-          const auto end = static_cast<int32_t>(MatchPlaceholder(aText + p) - aText);
-          if (end > p) {
-            if (endRunAt()) break;
-            emit(p, end, TVkLWord::wcTag);
-            begin = p = end;
-            break;
-          }
-          ++p;
-          break;
-        }
-        if (aText[p] == u'<') {
-          const bool region = StartsWithAt(aText, p, u"<ut>");
-          int32_t tagEnd = region ? p : static_cast<int32_t>(MatchTag(aText + p) - aText);
-          uint16_t mailKind = 0;
-          if (turkish && !region && tagEnd == p) {
-            // A mail address in angle brackets is one address token.
-            tagEnd = static_cast<int32_t>(MatchBracketedEmail(aText + p) - aText);
-            if (tagEnd > p) mailKind = TVkLWord::okURI;
-          }
-          if (region || tagEnd > p) {
-            if (endRunAt()) break;
-            if (region) {
-              p += 4;
-              state = TScanState::ssTagRegion;
-            } else if (mailKind) {
-              pushOther(p, tagEnd, mailKind);
-              begin = p = tagEnd;
-            } else {
-              emit(p, tagEnd, TVkLWord::wcTag);
-              begin = p = tagEnd;
-            }
-            break;
-          }
-          ++p;
-          break;
-        }
-        // White space ends the run.
-        if (p > begin) {
-          int32_t end = p;
-          TScanState next = state;
-          if (MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next)) {
-            p = end;
-            state = next;
-            break;
-          }
-          emit(begin, p, TVkLWord::wcWord);
-          begin = p;
-        }
-        state = TScanState::ssWhiteSpace;
-        break;
-      }
-
-      case TScanState::ssTagRegion:
-        if (StartsWithAt(aText, p, u"</ut>")) {
-          p += 5;
-          emit(begin, p, TVkLWord::wcTag);
-          begin = p;
-          state = TScanState::ssWordRun;
-        } else {
-          ++p;
-        }
-        break;
-    }
+    List.FWords.push_back(word);
   }
-  if (p > begin) {
-    if (state == TScanState::ssWordRun) {
-      int32_t end = p;
-      TScanState next = state;
-      if (!MatchSpecialRun(aSegment, aText, aSpecialWordList, begin, end, next) && p > begin)
-        emit(begin, p, TVkLWord::wcWord);
-    } else {
-      emit(begin, p, state == TScanState::ssWhiteSpace ? TVkLWord::wcWhiteSpace : TVkLWord::wcTag);
-    }
-  }
+
+  TVkLWordList& List;
+  const std::u16string& SegmentText;
+  const char16_t* const Segment;  // the caller's text, which token flags are read from
+  const char16_t* const Text;     // what is scanned: the segment or its cleaned copy
+  const TVkLSpecialWordList* const Special;
+  const TCharInfo* const Table;
+  TScanContext* const Context;
+  const bool Apostrophes, Turkish, PlainRuns;
+  const uint16_t RunStop;  // cbRunStop, or cbRunStopTurkish with the Turkish rules
+  TScanState State = TScanState::ssWordRun;
+  int32_t P = 0, Begin = 0;
+  // The flags of the run ReadOrdinary read last from its start.
+  struct {
+    int32_t From = -1, To = -1;
+    uint16_t Flags = 0;
+    bool Letters = false;  // it begins with a letter and holds only letters and digits
+  } Known;
+};
+
+void TVkLWordList::Scan(const std::u16string& aSegment, const char16_t* aText,
+                        const TVkLSpecialWordList* aSpecialWordList) {
+  TScanner(*this, aSegment, aText, aSpecialWordList).Run();
 }
 
 bool TVkLWordList::MatchSpecialRun(const std::u16string& aSegment, const char16_t* aText,
@@ -858,10 +847,8 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // is a host name such as "www." (WebHostIn): a final "." after such a part
 // is left to SplitWord.
 bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo) {
-  constexpr uint16_t kNotLetters = TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSeparator |
-                                   TVkLWord::cfSymbol | TVkLWord::cfOther;
   const TCharInfo* table = CharTable();
-  TAccelerator& acc = *FAccelerator;
+  TWorkspace& acc = *FWorkspace;
   const size_t kept = FWords.size(), keptStops = acc.Stops.size(), keptListed = acc.Listed.size();
   auto fail = [&] {
     FWords.resize(kept);
@@ -887,7 +874,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     const char16_t c = aSegment[i];
     const TCharInfo info = table[c];
     if (!(info.Bits & cbBreak)) {
-      if (info.Flag & kNotLetters) return fail();
+      if (info.Flag & TVkLWord::cfNotLetters) return fail();
       if (i == part) {
         headFlag = info.Flag;
         rest = 0;
@@ -925,9 +912,9 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
 }
 
 int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, int32_t aIndex) {
-  FAccelerator->Split = true;
+  FWorkspace->Split = true;
   const char16_t* segment = aSegment.c_str();
-  TScanContext* ctx = FAccelerator->For(aSegment);
+  TScanContext* ctx = FWorkspace->For(aSegment);
   const char16_t* classified = nullptr;
   SetFlagsIn(aWord, segment, ctx, &classified);
   const auto count = static_cast<int32_t>(FWords.size());
@@ -937,8 +924,7 @@ int32_t TVkLWordList::AddWord(const std::u16string& aSegment, TVkLWord aWord, in
     else FWords.insert(FWords.begin() + pos, aWord);
     return pos;
   }
-  const TScratchLease scratch(FAccelerator->Scratch);
-  TVkLWordArray& pieces = (*scratch).Pieces;
+  TVkLWordArray& pieces = FWorkspace->Pieces;
   pieces.clear();
   SplitWord(segment, aWord, classified, pieces);
   FWords.insert(FWords.begin() + pos, pieces.begin(), pieces.end());
@@ -961,7 +947,7 @@ void TVkLWordList::DeleteWord(int32_t aIndex) {
 //   E  the token is cut at its first inner break character.
 void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const char16_t* aClassified,
                              TVkLWordArray& aPieces) {
-  TAccelerator& acc = *FAccelerator;
+  TWorkspace& acc = *FWorkspace;
   TScanContext* ctx = acc.Segment == aSegment ? &acc.Context : nullptr;
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   const bool turkish = FOptions.Contains(opTurkishRules);
@@ -977,7 +963,7 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
     while (k < aTo && k - aAt < 64 && HasBit(table, aSegment[k], cbLetter)) ++k;
     return k >= aTo || (aSegment[k] != u'&' && aSegment[k] != u'_');
   };
-  auto& pending = acc.Scratch->Pending;  // AddWord holds the lease
+  auto& pending = acc.Pending;
   pending.clear();
   TVkLWord t = aWord;
   const char16_t* classified = aClassified;
@@ -1053,28 +1039,30 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
 // ---------------------------------------------------------------------------
 // Rules after scanning
 
-void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecialWordList* aSpecialWordList) {
-  if (FWords.empty()) return;
-  const TVkLWord& lastWord = FWords.back();
-  if (lastWord.FPos < 0 || static_cast<size_t>(lastWord.FPos) + static_cast<size_t>(lastWord.FLen) > aSegment.size())
-    return;  // the tokens are not of this text
-  const char16_t* segment = aSegment.c_str();
-  TScanContext* ctx = FAccelerator->For(aSegment);
-  const TCharInfo* table = CharTable();
+// The rules run on the finished token list, one function per rule, in the
+// order PostProcess calls them.
+struct TVkLWordList::TRules {
+  TRules(TVkLWordList& aList, const std::u16string& aSegment)
+      : List(aList),
+        Words(aList.FWords),
+        Ws(*aList.FWorkspace),
+        SegmentText(aSegment),
+        Segment(aSegment.c_str()),
+        Context(aList.FWorkspace->For(aSegment)),
+        Table(CharTable()) {}
 
   // 1. A final punctuation mark is split off the last token that is not white
   //    space (never off the first token: a segment "3." stays a number).
-  {
-    auto last = static_cast<int32_t>(FWords.size()) - 1;
-    while (last >= 1 && FWords[static_cast<size_t>(last)].FClass == TVkLWord::wcWhiteSpace) --last;
-    if (last >= 1) {
-      TVkLWord& w = FWords[static_cast<size_t>(last)];
-      if (w.FClass != TVkLWord::wcSymbol && w.FClass != TVkLWord::wcOther && w.FLen >= 2 &&
-          HasBit(table, segment[w.FPos + w.FLen - 1], cbPunct)) {
-        w.FLen -= 1;
-        SetFlagsIn(w, segment, ctx);
-        AddWord(aSegment, TVkLWord::Create(this, w.FPos + w.FLen, 1, TVkLWord::wcWord), last + 1);
-      }
+  void SplitFinalMark() {
+    auto last = static_cast<int32_t>(Words.size()) - 1;
+    while (last >= 1 && Words[static_cast<size_t>(last)].FClass == TVkLWord::wcWhiteSpace) --last;
+    if (last < 1) return;
+    TVkLWord& w = Words[static_cast<size_t>(last)];
+    if (w.FClass != TVkLWord::wcSymbol && w.FClass != TVkLWord::wcOther && w.FLen >= 2 &&
+        HasBit(Table, Segment[w.FPos + w.FLen - 1], cbPunct)) {
+      w.FLen -= 1;
+      SetFlagsIn(w, Segment, Context);
+      List.AddWord(SegmentText, TVkLWord::Create(&List, w.FPos + w.FLen, 1, TVkLWord::wcWord), last + 1);
     }
   }
 
@@ -1083,22 +1071,21 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   //    punctuation), for rules 3 and 4. Only the general split leaves such
   //    words (SplitPlainRun makes its marks final and notes its full stops);
   //    without it the full stops are known already.
-  TAccelerator& acc = *FAccelerator;
-  std::vector<int32_t>& stops = acc.Stops;
-  if (acc.Split) {
-    stops.clear();
-    for (size_t j = 0; j < FWords.size(); ++j) {
-      TVkLWord& w = FWords[j];
+  void ClassifySigns() {
+    if (!Ws.Split) return;
+    Ws.Stops.clear();
+    for (size_t j = 0; j < Words.size(); ++j) {
+      TVkLWord& w = Words[j];
       if (w.FClass == TVkLWord::wcWord) {
         if (w.FFlags == TVkLWord::cfPunctuation) {
           w.FClass = TVkLWord::wcPunctuation;
           w.FFlags = 0;  // what SetFlagsIn gives punctuation
         } else if (w.FFlags == TVkLWord::cfSymbol) {
           w.FClass = TVkLWord::wcSymbol;
-          SetFlagsIn(w, segment, ctx);
+          SetFlagsIn(w, Segment, Context);
         }
       }
-      if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, segment, u".")) stops.push_back(static_cast<int32_t>(j));
+      if (w.FClass == TVkLWord::wcPunctuation && IsSingle(w, Segment, u".")) Ws.Stops.push_back(static_cast<int32_t>(j));
     }
   }
 
@@ -1107,150 +1094,147 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   //    tokens after the full stop as the joins to its right have made them
   //    (a word joined with its full stop may have become a host name,
   //    "mail."), so the full stops are taken from the last, and a join
-  //    replaces its word at once; the full stops it takes in are removed
-  //    after rule 4, which does not count them.
-  const auto count = static_cast<int32_t>(FWords.size());
-  std::vector<int32_t>& joins = acc.Joins;  // the full stops taken in, last first
-  joins.clear();
-  for (auto at = stops.rbegin(); at != stops.rend(); ++at) {
-    const int32_t stop = *at;
-    const int32_t i = stop - 1;
-    if (i < 0 || stop + 1 >= count) continue;
-    TVkLWord& t = FWords[static_cast<size_t>(i)];
-    if (t.FClass != TVkLWord::wcWord || t.FLen > 5 ||
-        (t.FFlags & (TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSymbol | TVkLWord::cfUpper)) ||
-        !(t.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)))
-      continue;
-    auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
-      return i + k < count ? &FWords[static_cast<size_t>(i + k)] : nullptr;
+  //    replaces its word at once; the full stops it takes in (Ws.Joins, in
+  //    text order) are removed after rule 4, which does not count them.
+  void JoinAbbreviations() {
+    Ws.Joins.clear();
+    for (auto at = Ws.Stops.rbegin(); at != Ws.Stops.rend(); ++at) {
+      const int32_t stop = *at;
+      if (stop < 1 || static_cast<size_t>(stop) + 1 >= Words.size()) continue;
+      TVkLWord& t = Words[static_cast<size_t>(stop) - 1];
+      if (t.FClass != TVkLWord::wcWord || t.FLen > 5 ||
+          (t.FFlags & (TVkLWord::cfDigit | TVkLWord::cfPunctuation | TVkLWord::cfSymbol | TVkLWord::cfUpper)) ||
+          !(t.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)) || !SentenceGoesOn(stop))
+        continue;
+      t.FLen += 1;
+      SetFlagsIn(t, Segment, Context);
+      t.FFlags |= TVkLWord::cfAbbreviation;
+      Ws.Joins.push_back(stop);
+    }
+    std::reverse(Ws.Joins.begin(), Ws.Joins.end());
+  }
+
+  // Rule 3's test of what follows the full stop at aStop: after tags, white
+  // space and then a word without a capital, or an opening bracket before a
+  // word in capitals with no capital first; a closing bracket with anything
+  // after it; or one of ",.:;".
+  bool SentenceGoesOn(int32_t aStop) const {
+    auto at = [&](int32_t k) -> const TVkLWord* {
+      return static_cast<size_t>(k) < Words.size() ? &Words[static_cast<size_t>(k)] : nullptr;
     };
     auto skippable = [&](int32_t k) {
-      const TVkLWord* w = after(k);
+      const TVkLWord* w = at(k);
       return w && (w->FClass == TVkLWord::wcWhiteSpace || w->FClass == TVkLWord::wcTag);
     };
-    int32_t j = 2;
-    while (after(j) && after(j)->FClass == TVkLWord::wcTag) ++j;
-    bool abbreviation = false;
-    if (const TVkLWord* x = after(j)) {
-      if (x->FClass == TVkLWord::wcWhiteSpace) {
-        while (skippable(j)) ++j;
-        if (const TVkLWord* y = after(j)) {
-          if (y->FClass == TVkLWord::wcWord) {
-            abbreviation = !(y->FFlags & TVkLWord::cfCapitalized);
-          } else if (y->FClass == TVkLWord::wcPunctuation && IsSingle(*y, segment, u"([{")) {
-            const TVkLWord* z = after(j + 1);
-            abbreviation = z && z->FClass == TVkLWord::wcWord && (z->FFlags & TVkLWord::cfUpper) &&
-                           !(z->FFlags & TVkLWord::cfCapitalized);
-          }
-        }
-      } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u")]}")) {
-        int32_t k = j + 1;
-        while (skippable(k)) ++k;
-        abbreviation = after(k) != nullptr;
-      } else if (x->FClass == TVkLWord::wcPunctuation && IsSingle(*x, segment, u",.:;")) {
-        abbreviation = true;
-      }
+    int32_t j = aStop + 1;
+    while (at(j) && at(j)->FClass == TVkLWord::wcTag) ++j;
+    const TVkLWord* x = at(j);
+    if (!x) return false;
+    if (x->FClass == TVkLWord::wcWhiteSpace) {
+      while (skippable(j)) ++j;
+      const TVkLWord* y = at(j);
+      if (!y) return false;
+      if (y->FClass == TVkLWord::wcWord) return !(y->FFlags & TVkLWord::cfCapitalized);
+      if (y->FClass != TVkLWord::wcPunctuation || !IsSingle(*y, Segment, u"([{")) return false;
+      const TVkLWord* z = at(j + 1);
+      return z && z->FClass == TVkLWord::wcWord && (z->FFlags & TVkLWord::cfUpper) &&
+             !(z->FFlags & TVkLWord::cfCapitalized);
     }
-    if (abbreviation) {
-      t.FLen += 1;
-      SetFlagsIn(t, segment, ctx);
-      t.FFlags |= TVkLWord::cfAbbreviation;
-      joins.push_back(stop);
+    if (x->FClass != TVkLWord::wcPunctuation) return false;
+    if (IsSingle(*x, Segment, u")]}")) {
+      int32_t k = j + 1;
+      while (skippable(k)) ++k;
+      return at(k) != nullptr;
     }
+    return IsSingle(*x, Segment, u",.:;");
   }
-  std::reverse(joins.begin(), joins.end());
 
   // 4. The white space after a full stop (its last token) marks a paragraph
   //    end; a full stop at the very end marks itself. A full stop that joins
   //    its word is no full stop.
-  for (size_t s = 0, n = 0; s < stops.size(); ++s) {
-    const int32_t stop = stops[s];
-    if (n < joins.size() && joins[n] == stop) {
-      ++n;
-      continue;
-    }
-    int32_t k = stop + 1;
-    while (k < count && FWords[static_cast<size_t>(k)].FClass == TVkLWord::wcWhiteSpace) ++k;
-    if (k > stop + 1) FWords[static_cast<size_t>(k) - 1].FExtraFlags |= TVkLWord::efParagraphEnd;
-    else if (stop == count - 1) FWords[static_cast<size_t>(stop)].FExtraFlags |= TVkLWord::efParagraphEnd;
-  }
-
-  // The full stops taken in by rule 3 go, in one pass.
-  if (!joins.empty()) {
-    size_t to = static_cast<size_t>(joins.front());
-    for (size_t from = to, n = 0; from < FWords.size(); ++from) {
-      if (n < joins.size() && from == static_cast<size_t>(joins[n])) {
+  void MarkParagraphEnds() {
+    const auto count = static_cast<int32_t>(Words.size());
+    for (size_t s = 0, n = 0; s < Ws.Stops.size(); ++s) {
+      const int32_t stop = Ws.Stops[s];
+      if (n < Ws.Joins.size() && Ws.Joins[n] == stop) {
         ++n;
         continue;
       }
-      FWords[to++] = FWords[from];
+      int32_t k = stop + 1;
+      while (k < count && Words[static_cast<size_t>(k)].FClass == TVkLWord::wcWhiteSpace) ++k;
+      if (k > stop + 1) Words[static_cast<size_t>(k) - 1].FExtraFlags |= TVkLWord::efParagraphEnd;
+      else if (stop == count - 1) Words[static_cast<size_t>(stop)].FExtraFlags |= TVkLWord::efParagraphEnd;
     }
-    FWords.resize(to);
   }
-  bool joined = !joins.empty();  // whether rule 3 or 5 joined tokens
 
-  // Rule 5 works from the end and joins token i with the tokens after it, in
-  // place: the tokens after i, already final, are FWords[done, end), so
-  // FWords[done] is token i+1; joining drops it (++done) and the joined
-  // token is written just before them (--done, never below i). The first
-  // `done` tokens, all read by then, are removed at the end.
-  size_t done = 0, size = 0;  // size: FWords.size() while joining
-  auto after = [&](int32_t k) -> const TVkLWord* {  // token i+k
-    const size_t index = done + static_cast<size_t>(k) - 1;
-    return index < size ? &FWords[index] : nullptr;
-  };
-  auto startJoins = [&]() {
-    size = FWords.size();
-    done = size - std::min<size_t>(size, 2);
-  };
-  auto drop = [&]() { ++done; };
-  auto keep = [&](const TVkLWord& aWord) { FWords[--done] = aWord; };
-  auto finishJoins = [&]() { FWords.erase(FWords.begin(), FWords.begin() + static_cast<std::ptrdiff_t>(done)); };
+  // The full stops taken in by rule 3 go, in one pass.
+  void RemoveJoinedStops() {
+    if (Ws.Joins.empty()) return;
+    size_t to = static_cast<size_t>(Ws.Joins.front());
+    for (size_t from = to, n = 0; from < Words.size(); ++from) {
+      if (n < Ws.Joins.size() && from == static_cast<size_t>(Ws.Joins[n])) {
+        ++n;
+        continue;
+      }
+      Words[to++] = Words[from];
+    }
+    Words.resize(to);
+  }
 
   // 5. Words joined across apostrophes, from the end, so that chains join.
-  bool apostrophes = false;
-  if (FOptions.Contains(opNonBreakableApostrophes)) {
-    for (size_t i = 1; i + 1 < FWords.size() && !apostrophes; ++i)
-      apostrophes = FWords[i].FClass == TVkLWord::wcPunctuation && IsSingle(FWords[i], segment, u"'\u2019");
-  }
-  if (apostrophes) {
-    startJoins();
-    for (auto i = static_cast<int32_t>(FWords.size()) - 3; i >= 0; --i) {
-      TVkLWord t = FWords[static_cast<size_t>(i)];
+  //    True when any joined. The join works in place: the tokens after token
+  //    i, already final, are Words[done, size), so Words[done] is token i+1;
+  //    joining drops it (++done) and the joined token is written just before
+  //    them (--done, never below i). The first `done` tokens, all read by
+  //    then, are removed at the end.
+  bool JoinApostrophes() {
+    bool apostrophes = false;
+    for (size_t i = 1; i + 1 < Words.size() && !apostrophes; ++i)
+      apostrophes = Words[i].FClass == TVkLWord::wcPunctuation && IsSingle(Words[i], Segment, u"'\u2019");
+    if (!apostrophes) return false;
+    const size_t size = Words.size();
+    size_t done = size - std::min<size_t>(size, 2);
+    auto after = [&](size_t k) -> const TVkLWord* {  // token i+k
+      const size_t index = done + k - 1;
+      return index < size ? &Words[index] : nullptr;
+    };
+    bool joined = false;
+    for (auto i = static_cast<int32_t>(size) - 3; i >= 0; --i) {
+      TVkLWord t = Words[static_cast<size_t>(i)];
       const TVkLWord* apostrophe = after(1);
       const TVkLWord* next = after(2);
       if (t.FClass == TVkLWord::wcWord && apostrophe && next && apostrophe->FClass == TVkLWord::wcPunctuation &&
-          IsSingle(*apostrophe, segment, u"'\u2019") && next->FClass == TVkLWord::wcWord) {
+          IsSingle(*apostrophe, Segment, u"'\u2019") && next->FClass == TVkLWord::wcWord) {
         const bool upper = (next->FFlags & TVkLWord::cfCapitalized) && !(next->FFlags & TVkLWord::cfLower);
         t.FLen = next->FPos + next->FLen - t.FPos;
-        SetFlagsIn(t, segment, ctx);
+        SetFlagsIn(t, Segment, Context);
         if (upper) t.FFlags |= TVkLWord::cfUpperApostrophed;
-        drop();
-        drop();
+        done += 2;
         joined = true;
       }
-      keep(t);
+      Words[--done] = t;
     }
-    finishJoins();
+    Words.erase(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(done));
+    return joined;
   }
 
   // 6. Listed words become wcOther tokens of their type. Words made by the
   //    general split or by a join are looked up here; the others were looked
   //    at as they were made, and only those noted then can be listed.
-  if (aSpecialWordList && aSpecialWordList->Count() > 0) {
+  void ListSpecialWords(const TVkLSpecialWordList& aList, bool aJoined) {
     auto lookUp = [&](TVkLWord& w) {
       if (w.FClass != TVkLWord::wcWord || w.FLen < 2) return;
       int32_t index = 0;
-      const std::u16string_view text(segment + w.FPos, static_cast<size_t>(w.FLen));
-      if (aSpecialWordList->MayEqual(text) && aSpecialWordList->BinarySearch(text, index)) {
+      const std::u16string_view text(Segment + w.FPos, static_cast<size_t>(w.FLen));
+      if (aList.MayEqual(text) && aList.BinarySearch(text, index)) {
         w.FClass = TVkLWord::wcOther;
-        w.FFlags = (*aSpecialWordList)[index].FType;
+        w.FFlags = aList[index].FType;
       }
     };
-    if (FAccelerator->Split || joined) {
-      for (TVkLWord& w : FWords) lookUp(w);
+    if (Ws.Split || aJoined) {
+      for (TVkLWord& w : Words) lookUp(w);
     } else {
-      for (const int32_t j : FAccelerator->Listed) lookUp(FWords[static_cast<size_t>(j)]);
+      for (const int32_t j : Ws.Listed) lookUp(Words[static_cast<size_t>(j)]);
     }
   }
 
@@ -1258,23 +1242,47 @@ void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecial
   //    is the suffix of the token before the apostrophe (a word, a number, a
   //    tag or placeholder, or a recognized token), which the speller checks
   //    together with it. A suffix is no stem of a further suffix.
-  if (FOptions.Contains(opTurkishRules)) {
-    const auto count = static_cast<int32_t>(FWords.size());
-    for (int32_t i = 0; i + 2 < count; ++i) {
-      const TVkLWord& stem = FWords[static_cast<size_t>(i)];
-      const TVkLWord& apostrophe = FWords[static_cast<size_t>(i) + 1];
-      TVkLWord& suffix = FWords[static_cast<size_t>(i) + 2];
+  void MarkSuffixes() {
+    for (size_t i = 0; i + 2 < Words.size(); ++i) {
+      const TVkLWord& stem = Words[i];
+      const TVkLWord& apostrophe = Words[i + 1];
+      TVkLWord& suffix = Words[i + 2];
       const bool stemKind =
           (stem.FClass == TVkLWord::wcWord && stem.IsNormalWithNumbers() && !(stem.FExtraFlags & TVkLWord::efSuffix)) ||
           stem.FClass == TVkLWord::wcNumber || stem.FClass == TVkLWord::wcTag || stem.FClass == TVkLWord::wcOther;
-      if (stemKind && apostrophe.FClass == TVkLWord::wcPunctuation && IsSingle(apostrophe, segment, u"'\u2019") &&
+      if (stemKind && apostrophe.FClass == TVkLWord::wcPunctuation && IsSingle(apostrophe, Segment, u"'\u2019") &&
           suffix.IsNormal() && (suffix.FFlags & (TVkLWord::cfLower | TVkLWord::cfCapitalized)) &&
           !(suffix.FFlags & TVkLWord::cfAccelerator))
         suffix.FExtraFlags |= TVkLWord::efSuffix;
     }
+  }
 
-    // 8. Words of code in running text.
-    MarkCode(FWords, segment);
+  TVkLWordList& List;
+  TVkLWordArray& Words;
+  TWorkspace& Ws;
+  const std::u16string& SegmentText;
+  const char16_t* const Segment;
+  TScanContext* const Context;
+  const TCharInfo* const Table;
+};
+
+void TVkLWordList::PostProcess(const std::u16string& aSegment, const TVkLSpecialWordList* aSpecialWordList) {
+  if (FWords.empty()) return;
+  const TVkLWord& lastWord = FWords.back();
+  if (lastWord.FPos < 0 || static_cast<size_t>(lastWord.FPos) + static_cast<size_t>(lastWord.FLen) > aSegment.size())
+    return;  // the tokens are not of this text
+  TRules rules(*this, aSegment);
+  rules.SplitFinalMark();
+  rules.ClassifySigns();
+  rules.JoinAbbreviations();
+  rules.MarkParagraphEnds();
+  rules.RemoveJoinedStops();
+  bool joined = !FWorkspace->Joins.empty();
+  if (FOptions.Contains(opNonBreakableApostrophes)) joined = rules.JoinApostrophes() || joined;
+  if (aSpecialWordList && aSpecialWordList->Count() > 0) rules.ListSpecialWords(*aSpecialWordList, joined);
+  if (FOptions.Contains(opTurkishRules)) {
+    rules.MarkSuffixes();
+    MarkCode(FWords, aSegment.c_str());  // 8. Words of code in running text.
   }
 }
 

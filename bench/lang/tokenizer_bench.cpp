@@ -19,7 +19,9 @@
 // the texts); "tokens" is tokens per second. The cases run interleaved (their
 // repetitions in random order, --benchmark_enable_random_interleaving on unless
 // given), so that drift of the machine's speed spreads over all of them:
-// compare medians of --benchmark_repetitions=10.
+// compare medians of --benchmark_repetitions=10. With --passes=N only the
+// corpus cases run, N passes each: a fixed amount of work for timing the
+// whole process (two builds in interleaved pairs).
 // Environment: VK_CORPUS (id TAB source TAB target per line), VK_SPECIAL_WORDS.
 #include <benchmark/benchmark.h>
 
@@ -181,10 +183,26 @@ VK_HOSTILE_RULES(prose, u"%1$s Ankara'nın {count} C:\\new\\x.txt Kay&det <a@b.c
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Interleaved unless the caller decides.
+  // --passes=N: only the corpus cases, N passes over the corpus each (a fixed
+  // amount of work, for timing the whole process from outside).
   std::vector<char*> args(argv, argv + argc);
+  for (auto it = args.begin() + 1; it != args.end(); ++it) {
+    if (std::strncmp(*it, "--passes=", 9) != 0) continue;
+    const int passes = std::atoi(*it + 9);
+    args.erase(it);
+    static char filter[] = "--benchmark_filter=BM_Passes/";
+    args.push_back(filter);
+    const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
+        {"BM_Passes/plain", BM_Tokenize_plain},         {"BM_Passes/shipped", BM_Tokenize_shipped},
+        {"BM_Passes/special", BM_Tokenize_special},     {"BM_Passes/rules", BM_Tokenize_rules},
+        {"BM_Passes/rules-shipped", BM_Tokenize_rules_shipped}};
+    for (const auto& [name, run] : cases)
+      benchmark::RegisterBenchmark(name, run)->Iterations(passes)->Unit(benchmark::kMillisecond);
+    break;
+  }
+  // Interleaved unless the caller decides.
   bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::strstr(argv[i], "random_interleaving") != nullptr;
+  for (char* arg : args) given = given || std::strstr(arg, "random_interleaving") != nullptr;
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   if (!given) args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
