@@ -153,9 +153,11 @@ inline bool IsSingle(const TVkLWord& aWord, const char16_t* aSegment, std::u16st
 // the key letter in brackets inside or beside a word (düz[e]nle, Çı(k)),
 // which the speller reads back into the word.
 // Every recognizer reads forward a bounded stretch, so the pass is linear.
-void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
+//
+// MarkCodeRuns tries each run and says whether any word became code;
+// MarkMetavarsAgain and MarkKeyLettersAndUnits do the rest.
+bool MarkCodeRuns(TVkLWordArray& aWords, const char16_t* aSegment) {
   const size_t count = aWords.size();
-  if (count == 0) return;
   const char16_t* textEnd = aSegment + aWords.back().FPos + aWords.back().FLen;
   auto isOpener = [](char16_t c) {
     return c == u'(' || c == u'[' || c == u'{' || c == u'<' || c == u'"' || c == u'\'' || c == u'\u00AB' ||
@@ -255,28 +257,36 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     }
     i = j;
   }
-  // A METAVAR that is code somewhere in the segment (--suffix=SONEK) is code
-  // wherever it stands in it (SONEK'i ŞABLON'a ekle).
-  if (anyCode) {
-    std::u16string_view metavars[8];
-    size_t metavarCount = 0;
-    for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
-      const TVkLWord& w = aWords[k];
-      if (!(w.FExtraFlags & TVkLWord::efCode) || !(w.FFlags & TVkLWord::cfUpper)) continue;
-      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
-      if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
-        metavars[metavarCount++] = text;
-    }
-    for (size_t k = 0; metavarCount > 0 && k < count; ++k) {
-      TVkLWord& w = aWords[k];
-      if (w.FClass != TVkLWord::wcWord || !(w.FFlags & TVkLWord::cfUpper) ||
-          (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix)))
-        continue;
-      const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
-      if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
-        w.FExtraFlags |= TVkLWord::efCode;
-    }
+  return anyCode;
+}
+
+// A METAVAR that is code somewhere in the segment (--suffix=SONEK) is code
+// wherever it stands in it (SONEK'i ŞABLON'a ekle).
+void MarkMetavarsAgain(TVkLWordArray& aWords, const char16_t* aSegment) {
+  const size_t count = aWords.size();
+  std::u16string_view metavars[8];
+  size_t metavarCount = 0;
+  for (size_t k = 0; k < count && metavarCount < std::size(metavars); ++k) {
+    const TVkLWord& w = aWords[k];
+    if (!(w.FExtraFlags & TVkLWord::efCode) || !(w.FFlags & TVkLWord::cfUpper)) continue;
+    const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+    if (IsMetavar(text) && std::find(metavars, metavars + metavarCount, text) == metavars + metavarCount)
+      metavars[metavarCount++] = text;
   }
+  for (size_t k = 0; metavarCount > 0 && k < count; ++k) {
+    TVkLWord& w = aWords[k];
+    if (w.FClass != TVkLWord::wcWord || !(w.FFlags & TVkLWord::cfUpper) ||
+        (w.FExtraFlags & (TVkLWord::efCode | TVkLWord::efSuffix)))
+      continue;
+    const std::u16string_view text(aSegment + w.FPos, static_cast<size_t>(w.FLen));
+    if (std::find(metavars, metavars + metavarCount, text) != metavars + metavarCount)
+      w.FExtraFlags |= TVkLWord::efCode;
+  }
+}
+
+// The key letters in brackets and the units after placeholders.
+void MarkKeyLettersAndUnits(TVkLWordArray& aWords, const char16_t* aSegment) {
+  const size_t count = aWords.size();
   for (size_t k = 1; k < count; ++k) {
     TVkLWord& w = aWords[k];
     if (w.FClass != TVkLWord::wcWord || w.FLen > 2) continue;
@@ -309,6 +319,12 @@ void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
     }
     if (ascii && (w.FLen == 1 || capital)) w.FExtraFlags |= TVkLWord::efCode;
   }
+}
+
+void MarkCode(TVkLWordArray& aWords, const char16_t* aSegment) {
+  if (aWords.empty()) return;
+  if (MarkCodeRuns(aWords, aSegment)) MarkMetavarsAgain(aWords, aSegment);
+  MarkKeyLettersAndUnits(aWords, aSegment);
 }
 
 std::atomic<bool> GPlainRunSplitting{true};
@@ -848,12 +864,12 @@ int32_t TVkLWordList::MatchSpecialWord(const char16_t* aText, int32_t aPos,
 // is left to SplitWord.
 bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_t aTo) {
   const TCharInfo* table = CharTable();
-  TWorkspace& acc = *FWorkspace;
-  const size_t kept = FWords.size(), keptStops = acc.Stops.size(), keptListed = acc.Listed.size();
+  TWorkspace& ws = *FWorkspace;
+  const size_t kept = FWords.size(), keptStops = ws.Stops.size(), keptListed = ws.Listed.size();
   auto fail = [&] {
     FWords.resize(kept);
-    acc.Stops.resize(keptStops);
-    acc.Listed.resize(keptListed);
+    ws.Stops.resize(keptStops);
+    ws.Listed.resize(keptListed);
     return false;
   };
   // The letter part being read: where it begins, and its flags so far (as
@@ -864,7 +880,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     TVkLWord word = TVkLWord::Create(this, part, aEnd - part, TVkLWord::wcWord);
     word.FFlags = ComposeFlags(headFlag, rest, all);
     FWords.push_back(word);
-    acc.NoteWord(FWords, aSegment);
+    ws.NoteWord(FWords, aSegment);
   };
   // "<", ">" and "=" beside each other make signs of two code units.
   auto pairs = [&](int32_t k) {
@@ -902,7 +918,7 @@ bool TVkLWordList::SplitPlainRun(const char16_t* aSegment, int32_t aFrom, int32_
     if (mark.FClass == TVkLWord::wcWord && (sign || mark.FFlags == TVkLWord::cfPunctuation)) {
       mark.FClass = sign ? TVkLWord::wcSymbol : TVkLWord::wcPunctuation;
       mark.FFlags = 0;
-      if (c == u'.') acc.Stops.push_back(static_cast<int32_t>(FWords.size()));
+      if (c == u'.') ws.Stops.push_back(static_cast<int32_t>(FWords.size()));
     }
     FWords.push_back(mark);
     part = i + 1;
@@ -947,8 +963,8 @@ void TVkLWordList::DeleteWord(int32_t aIndex) {
 //   E  the token is cut at its first inner break character.
 void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const char16_t* aClassified,
                              TVkLWordArray& aPieces) {
-  TWorkspace& acc = *FWorkspace;
-  TScanContext* ctx = acc.Segment == aSegment ? &acc.Context : nullptr;
+  TWorkspace& ws = *FWorkspace;
+  TScanContext* ctx = ws.Segment == aSegment ? &ws.Context : nullptr;
   const bool apostrophes = FOptions.Contains(opNonBreakableApostrophes);
   const bool turkish = FOptions.Contains(opTurkishRules);
   const TCharInfo* table = CharTable();
@@ -963,7 +979,7 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
     while (k < aTo && k - aAt < 64 && HasBit(table, aSegment[k], cbLetter)) ++k;
     return k >= aTo || (aSegment[k] != u'&' && aSegment[k] != u'_');
   };
-  auto& pending = acc.Pending;
+  auto& pending = ws.Pending;
   pending.clear();
   TVkLWord t = aWord;
   const char16_t* classified = aClassified;
@@ -997,8 +1013,8 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
       bool found = false;
       while (b < e - 1 && isBreak(aSegment[b])) {
         ++b;
-        if (acc.TriedEnd == e && b >= acc.TriedFrom && b <= acc.TriedTo) {
-          b = acc.TriedTo;  // every start up to here was tried against this end
+        if (ws.TriedEnd == e && b >= ws.TriedFrom && b <= ws.TriedTo) {
+          b = ws.TriedTo;  // every start up to here was tried against this end
           continue;
         }
         TVkLWord::TWordClass cls = TVkLWord::wcWord;
@@ -1007,13 +1023,13 @@ void TVkLWordList::SplitWord(const char16_t* aSegment, TVkLWord aWord, const cha
           found = true;
           break;
         }
-        if (acc.TriedEnd == e && b == acc.TriedTo + 1) {
-          acc.TriedTo = b;
-        } else if (acc.TriedEnd == e && b + 1 == acc.TriedFrom) {
-          acc.TriedFrom = b;
+        if (ws.TriedEnd == e && b == ws.TriedTo + 1) {
+          ws.TriedTo = b;
+        } else if (ws.TriedEnd == e && b + 1 == ws.TriedFrom) {
+          ws.TriedFrom = b;
         } else {
-          acc.TriedEnd = e;
-          acc.TriedFrom = acc.TriedTo = b;
+          ws.TriedEnd = e;
+          ws.TriedFrom = ws.TriedTo = b;
         }
       }
       if (found) cut(b);
