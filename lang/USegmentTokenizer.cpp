@@ -607,8 +607,8 @@ struct TVkLWordList::TScanner {
   void WordRun() {
     if (Turkish && P == Begin && PathAtStart()) return;
     ReadOrdinary();
-    const char16_t c = Text[P];
     if (PlainWordEnds()) return;
+    const char16_t c = Text[P];
     if (c == 0) return;
     if (c == u'<') {
       AngleBracket();
