@@ -243,6 +243,9 @@ TEST_P(SegmentDifferentialTest, FormerBugsGiveTheReferenceTokens) {
       // Code in running text: a lone word was taken for running text before
       // its identifier was looked for.
       {u"bfd_hash_lookup ve a_b_c: x", "identifiers of letters and underscores"},
+      // The literal tokenizer took a word of caseless letters heading a line
+      // of a help listing for a METAVAR (found by the fuzzer).
+      {u"\u7F7F\u7F7F\\temi ((((", "a caseless word before a blanked tab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Note);
