@@ -20,8 +20,9 @@
 // repetitions in random order, --benchmark_enable_random_interleaving on unless
 // given), so that drift of the machine's speed spreads over all of them:
 // compare medians of --benchmark_repetitions=10. With --passes=N only the
-// corpus cases run, N passes each: a fixed amount of work for timing the
-// whole process (two builds in interleaved pairs).
+// corpus cases run, N passes each (BM_Passes/<case>, which a filter may
+// choose): a fixed amount of work for timing the whole process (two builds
+// in interleaved pairs).
 // Environment: VK_CORPUS (id TAB source TAB target per line), VK_SPECIAL_WORDS.
 #include <benchmark/benchmark.h>
 
@@ -190,8 +191,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(*it, "--passes=", 9) != 0) continue;
     const int passes = std::atoi(*it + 9);
     args.erase(it);
-    static char filter[] = "--benchmark_filter=BM_Passes/";
-    args.push_back(filter);
+    static char filter[] = "--benchmark_filter=BM_Passes/";  // a later filter of the caller's wins
+    args.insert(args.begin() + 1, filter);
     const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
         {"BM_Passes/plain", BM_Tokenize_plain},         {"BM_Passes/shipped", BM_Tokenize_shipped},
         {"BM_Passes/special", BM_Tokenize_special},     {"BM_Passes/rules", BM_Tokenize_rules},
