@@ -262,7 +262,21 @@ void TSegmentDataList::clear() {
 // ---------------------------------------------------------------------------
 // TUnknownWord
 
-TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)) {}
+static_assert(sizeof(TUnknownWord) <= sizeof(std::u16string) + 2 * sizeof(void*) + 8,
+              "a word is its text, one occurrence in place, counts and the key's pointer");
+
+TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)), FOne(nullptr) {}
+
+TUnknownWord::TUnknownWord(std::u16string aText, std::u16string&& aKey) : FText(std::move(aText)), FOne(nullptr) {
+  if (aKey == FText)
+    FKeyIsText = true;
+  else
+    FKey = std::make_unique<std::u16string>(std::move(aKey));
+}
+
+TUnknownWord::~TUnknownWord() {
+  if (!InPlace()) delete[] FMany;
+}
 
 namespace {
 bool GTurkishKeys = false;
@@ -310,32 +324,61 @@ void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
 
 void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
+  const std::u16string before = Key();
   FText = aValue;
-  FKey.clear();
+  FKey.reset();
   FKeyIsText = false;
+  if (Key() != before) FRekeyed = true;
 }
 
 const std::u16string& TUnknownWord::Key() const {
   if (FKeyIsText) return FText;
-  if (FKey.empty()) {
+  if (!FKey) {
     // Most words are their own key: they keep no second copy of it.
     std::u16string key = KeyOf(FText);
     if (key == FText) {
       FKeyIsText = true;
       return FText;
     }
-    FKey = std::move(key);
+    FKey = std::make_unique<std::u16string>(std::move(key));
   }
-  return FKey;
+  return *FKey;
 }
 
-void TUnknownWord::Add(const TSegmentData* aSegData) { FData.push_back(aSegData); }
+TSegmentRefs TUnknownWord::Data() const { return TSegmentRefs(InPlace() ? &FOne : FMany, FCount); }
+
+void TUnknownWord::Add(const TSegmentData* aSegData) {
+  if (FCount == 0 && InPlace()) {
+    FOne = aSegData;
+    FCount = 1;
+    return;
+  }
+  const size_t capacity = size_t{1} << FCapacityLog;
+  if (FCount == capacity) {
+    if (FCount == UINT32_MAX / 2 + 1) throw std::length_error("TUnknownWord: too many occurrences");
+    auto* grown = new const TSegmentData*[capacity * 2];
+    const TSegmentData* const* from = InPlace() ? &FOne : FMany;
+    std::copy(from, from + FCount, grown);
+    if (!InPlace()) delete[] FMany;
+    FMany = grown;
+    ++FCapacityLog;
+  }
+  FMany[FCount++] = aSegData;
+}
+
+void TUnknownWord::DeleteData(int32_t aIndex) {
+  const TSegmentData** data = InPlace() ? &FOne : FMany;
+  std::copy(data + aIndex + 1, data + FCount, data + aIndex);
+  --FCount;
+}
 
 void TUnknownWord::UpdateText(const std::u16string& aWord) {
-  if (aWord == FText || FKeyIsText) return;
+  if (aWord == FText) return;
+  const std::u16string& key = Key();
+  if (FKeyIsText) return;
   // The text becomes the key, which it then stands for.
-  FText = Key();
-  FKey.clear();
+  FText = key;
+  FKey.reset();
   FKeyIsText = true;
 }
 
@@ -391,7 +434,7 @@ void TUnknownWordList::Sort() {
   std::vector<TSortItem> items;
   items.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const std::string key = Platform::SortKeyUser(FList[i].Key);
+    const std::string key = Platform::SortKeyUser(FList[i].Key());
     if (key.size() > UINT32_MAX) throw std::length_error("TUnknownWordList: sort key too long");
     items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
   }
@@ -422,7 +465,7 @@ bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const 
   int32_t low = 0, high = Count() - 1;
   while (low <= high) {
     int32_t mid = low + (high - low) / 2;
-    int c = Platform::CompareStringUser(FList[mid].Key, aWord);
+    int c = Platform::CompareStringUser(FList[mid].Key(), aWord);
     if (c < 0) {
       low = mid + 1;
     } else if (c > 0) {
@@ -437,7 +480,7 @@ bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const 
 }
 
 bool TUnknownWordList::FindForInsert(const std::u16string& aKey, int32_t& aIndex) const {
-  if (!FList.empty() && Platform::CompareStringUser(FList.back().Key, aKey) < 0) {
+  if (!FList.empty() && Platform::CompareStringUser(FList.back().Key(), aKey) < 0) {
     aIndex = Count();
     return false;
   }
@@ -451,12 +494,12 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentD
   if (FindForInsert(key, index)) {
     word = FList[index].Word.get();
   } else {
-    auto created = std::make_unique<TUnknownWord>(aWord);
+    std::unique_ptr<TUnknownWord> created(new TUnknownWord(aWord, std::move(key)));
     word = created.get();
     if (Sorted()) {
-      FList.insert(FList.begin() + index, TEntry{std::move(key), std::move(created)});
+      FList.insert(FList.begin() + index, TEntry{std::move(created)});
     } else {
-      FList.push_back(TEntry{std::move(key), std::move(created)});
+      FList.push_back(TEntry{std::move(created)});
     }
   }
   if (aWord != word->Text()) word->UpdateText(aWord);
@@ -466,14 +509,15 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentD
 
 bool TUnknownWordList::Add(std::unique_ptr<TUnknownWord>&& aUnknownWord) {
   if (!aUnknownWord) return false;
-  const std::u16string& key = aUnknownWord->Key();
-  if (!Sorted()) {
-    FList.push_back(TEntry{key, std::move(aUnknownWord)});
-    return true;
+  if (Sorted()) {
+    int32_t index = 0;
+    if (FindForInsert(aUnknownWord->Key(), index)) return false;
+    aUnknownWord->FRekeyed = false;
+    FList.insert(FList.begin() + index, TEntry{std::move(aUnknownWord)});
+  } else {
+    aUnknownWord->FRekeyed = false;
+    FList.push_back(TEntry{std::move(aUnknownWord)});
   }
-  int32_t index = 0;
-  if (FindForInsert(key, index)) return false;
-  FList.insert(FList.begin() + index, TEntry{key, std::move(aUnknownWord)});
   return true;
 }
 
@@ -519,17 +563,13 @@ void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TU
     if (!target) continue;
     TBatch& batch = *batchOf(target);
     TEntry& entry = FList[i];
-    std::u16string key;
-    if (entry.Word->Key() == entry.Key) {
-      key = std::move(entry.Key);
-    } else {
-      key = entry.Word->Key();
-      batch.InOrder = false;
-    }
-    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key == key) {
+    // A word whose key changed since it was listed is out of this list's
+    // order.
+    if (entry.Word->FRekeyed) batch.InOrder = false;
+    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key() == entry.Key()) {
       batch.Entries.back().Word = std::move(entry.Word);
     } else {
-      batch.Entries.push_back(TEntry{std::move(key), std::move(entry.Word)});
+      batch.Entries.push_back(std::move(entry));
     }
   }
   FList.clear();  // frees the words no list takes
@@ -554,7 +594,7 @@ void TUnknownWordList::MergeSorted(std::vector<TEntry>&& aEntries) {
   merged.reserve(FList.size() + aEntries.size());
   size_t i = 0, j = 0;
   while (i < FList.size() && j < aEntries.size()) {
-    const int order = Platform::CompareStringUser(FList[i].Key, aEntries[j].Key);
+    const int order = Platform::CompareStringUser(FList[i].Key(), aEntries[j].Key());
     if (order <= 0) {
       if (order == 0) ++j;  // the key is here already: the new word is refused
       merged.push_back(std::move(FList[i++]));
@@ -593,7 +633,7 @@ std::unique_ptr<TUnknownWord> TUnknownWordList::Extract(int32_t aIndex) {
 
 const std::u16string& TUnknownWordList::GetText(int32_t aIndex) const {
   CheckIndex(aIndex);
-  return FList[aIndex].Key;
+  return FList[aIndex].Key();
 }
 
 TUnknownWord* TUnknownWordList::GetUnknownWord(int32_t aIndex) const {

@@ -6,6 +6,7 @@
 //
 // How words are keyed here decides which spellings count as one word in the
 // dialog's lists, in the remembered word list and in the host's results.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -160,10 +161,51 @@ class TSegmentDataList {
 };
 
 // ---------------------------------------------------------------------------
+// The segments of a word's occurrences, as TUnknownWord::Data gives them: a
+// read-only view of the word's own array, valid until the word changes. It
+// reads like the vector it stands for (size, index, iteration, comparison),
+// and converts to one where a copy is wanted.
+class TSegmentRefs {
+ public:
+  using value_type = const TSegmentData*;
+  using const_iterator = const value_type*;
+  using iterator = const_iterator;
+  using size_type = std::size_t;
+
+  TSegmentRefs(const_iterator aBegin, std::size_t aSize) : FBegin(aBegin), FSize(aSize) {}
+
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  const_iterator begin() const { return FBegin; }
+  const_iterator end() const { return FBegin + FSize; }
+  value_type operator[](std::size_t aIndex) const { return FBegin[aIndex]; }
+  value_type front() const { return FBegin[0]; }
+  value_type back() const { return FBegin[FSize - 1]; }
+  operator std::vector<value_type>() const { return std::vector<value_type>(begin(), end()); }
+
+  friend bool operator==(const TSegmentRefs& a, const TSegmentRefs& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const TSegmentRefs& a, const std::vector<value_type>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  const_iterator FBegin;
+  std::size_t FSize;
+};
+
+// ---------------------------------------------------------------------------
 // An unknown word with one segment reference per reported occurrence.
+//
+// A check of a large job holds hundreds of thousands of words at once, most
+// of them met once: a word is one small heap block (its text, one occurrence
+// held in place, the key only where it differs from the text), and the lists
+// that own words hold nothing else per word.
 class TUnknownWord {
  public:
   explicit TUnknownWord(std::u16string aText);
+  ~TUnknownWord();
   TUnknownWord(const TUnknownWord&) = delete;
   TUnknownWord& operator=(const TUnknownWord&) = delete;
 
@@ -183,7 +225,9 @@ class TUnknownWord {
   static void KeyOf(std::u16string_view aWord, std::u16string& aKey);
 
   // The displayed text, also written to the remembered word list. Setting a
-  // different text forgets the cached key.
+  // different text forgets the cached key; a list that holds the word lists
+  // it under its new key from then on, though not in its sorted place (the
+  // next Distribute treats it as out of order).
   const std::u16string& Text() const { return FText; }
   void SetText(const std::u16string& aValue);
 
@@ -192,20 +236,34 @@ class TUnknownWord {
 
   // The segments of the reported occurrences in the order of the Add calls;
   // the same segment once per occurrence; an entry may be null.
-  const std::vector<const TSegmentData*>& Data() const { return FData; }
+  TSegmentRefs Data() const;
   void Add(const TSegmentData* aSegData);
   // Removes occurrence aIndex from Data (the segment itself is not touched).
-  void DeleteData(int32_t aIndex) { FData.erase(FData.begin() + aIndex); }
+  void DeleteData(int32_t aIndex);
 
   // When aWord differs from Text (exact comparison), the word is shown in its
   // key form from now on; the cached key stays.
   void UpdateText(const std::u16string& aWord);
 
  private:
+  friend class TUnknownWordList;
+  // A word whose key, aKey, is known already.
+  TUnknownWord(std::u16string aText, std::u16string&& aKey);
+  bool InPlace() const { return FCapacityLog == 0; }
+
   std::u16string FText;
-  std::vector<const TSegmentData*> FData;
-  mutable std::u16string FKey;       // the cached key, unless FKeyIsText
+  // The occurrences: one held in place (FCapacityLog 0), or an array of
+  // 2^FCapacityLog entries.
+  union {
+    const TSegmentData* FOne;
+    const TSegmentData** FMany;
+  };
+  uint32_t FCount = 0;
+  uint8_t FCapacityLog = 0;
   mutable bool FKeyIsText = false;  // the key is FText itself
+  // Set when SetText changed the key; cleared when a list takes the word.
+  bool FRekeyed = false;
+  mutable std::unique_ptr<std::u16string> FKey;  // the cached key, when computed and not FText
 };
 
 // ---------------------------------------------------------------------------
@@ -275,9 +333,10 @@ class TUnknownWordList {
   TUnknownWord* GetUnknownWord(int32_t aIndex) const;
 
  private:
+  // A word is listed under its own cached Key: an entry holds nothing else.
   struct TEntry {
-    std::u16string Key;
     std::unique_ptr<TUnknownWord> Word;
+    const std::u16string& Key() const { return Word->Key(); }
   };
   bool Sorted() const { return FBulkInsertCount <= 0; }
   void CheckIndex(int32_t aIndex) const;
