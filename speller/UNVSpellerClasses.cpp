@@ -267,11 +267,13 @@ static_assert(sizeof(TUnknownWord) <= sizeof(std::u16string) + 2 * sizeof(void*)
 
 TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)), FOne(nullptr) {}
 
-TUnknownWord::TUnknownWord(std::u16string aText, std::u16string&& aKey) : FText(std::move(aText)), FOne(nullptr) {
-  if (aKey == FText)
+TUnknownWord::TUnknownWord(std::u16string aText, std::u16string_view aKey) : FText(std::move(aText)), FOne(nullptr) {
+  if (aKey == FText) {
     FKeyIsText = true;
-  else
-    FKey = std::make_unique<std::u16string>(std::move(aKey));
+  } else {
+    FKey = std::make_unique_for_overwrite<char16_t[]>(aKey.size());
+    std::copy(aKey.begin(), aKey.end(), FKey.get());
+  }
 }
 
 TUnknownWord::~TUnknownWord() {
@@ -324,14 +326,14 @@ void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
 
 void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
-  const std::u16string before = Key();
+  const std::u16string before(Key());
   FText = aValue;
   FKey.reset();
   FKeyIsText = false;
   if (Key() != before) FRekeyed = true;
 }
 
-const std::u16string& TUnknownWord::Key() const {
+std::u16string_view TUnknownWord::Key() const {
   if (FKeyIsText) return FText;
   if (!FKey) {
     // Most words are their own key: they keep no second copy of it.
@@ -340,9 +342,10 @@ const std::u16string& TUnknownWord::Key() const {
       FKeyIsText = true;
       return FText;
     }
-    FKey = std::make_unique<std::u16string>(std::move(key));
+    FKey = std::make_unique_for_overwrite<char16_t[]>(key.size());
+    std::copy(key.begin(), key.end(), FKey.get());
   }
-  return *FKey;
+  return std::u16string_view(FKey.get(), FText.size());
 }
 
 TSegmentRefs TUnknownWord::Data() const { return TSegmentRefs(InPlace() ? &FOne : FMany, FCount); }
@@ -374,10 +377,10 @@ void TUnknownWord::DeleteData(int32_t aIndex) {
 
 void TUnknownWord::UpdateText(const std::u16string& aWord) {
   if (aWord == FText) return;
-  const std::u16string& key = Key();
+  const std::u16string_view key = Key();
   if (FKeyIsText) return;
   // The text becomes the key, which it then stands for.
-  FText = key;
+  FText.assign(key);
   FKey.reset();
   FKeyIsText = true;
 }
@@ -461,7 +464,7 @@ void TUnknownWordList::Sort() {
   }
 }
 
-bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {
+bool TUnknownWordList::Find(std::u16string_view aWord, int32_t& aIndex) const {
   int32_t low = 0, high = Count() - 1;
   while (low <= high) {
     int32_t mid = low + (high - low) / 2;
@@ -479,7 +482,7 @@ bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const 
   return false;
 }
 
-bool TUnknownWordList::FindForInsert(const std::u16string& aKey, int32_t& aIndex) const {
+bool TUnknownWordList::FindForInsert(std::u16string_view aKey, int32_t& aIndex) const {
   if (!FList.empty() && Platform::CompareStringUser(FList.back().Key(), aKey) < 0) {
     aIndex = Count();
     return false;
@@ -494,7 +497,7 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentD
   if (FindForInsert(key, index)) {
     word = FList[index].Word.get();
   } else {
-    std::unique_ptr<TUnknownWord> created(new TUnknownWord(aWord, std::move(key)));
+    std::unique_ptr<TUnknownWord> created(new TUnknownWord(aWord, key));
     word = created.get();
     if (Sorted()) {
       FList.insert(FList.begin() + index, TEntry{std::move(created)});
@@ -617,7 +620,7 @@ void TUnknownWordList::Delete(int32_t aIndex) {
   FList.erase(FList.begin() + aIndex);
 }
 
-bool TUnknownWordList::Delete(const std::u16string& aWord) {
+bool TUnknownWordList::Delete(std::u16string_view aWord) {
   int32_t index = 0;
   if (!Find(aWord, index)) return false;
   FList.erase(FList.begin() + index);
@@ -631,7 +634,7 @@ std::unique_ptr<TUnknownWord> TUnknownWordList::Extract(int32_t aIndex) {
   return word;
 }
 
-const std::u16string& TUnknownWordList::GetText(int32_t aIndex) const {
+std::u16string_view TUnknownWordList::GetText(int32_t aIndex) const {
   CheckIndex(aIndex);
   return FList[aIndex].Key();
 }

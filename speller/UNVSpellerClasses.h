@@ -231,8 +231,9 @@ class TUnknownWord {
   const std::u16string& Text() const { return FText; }
   void SetText(const std::u16string& aValue);
 
-  // KeyOf(Text), computed on first use and cached.
-  const std::u16string& Key() const;
+  // KeyOf(Text), computed on first use and cached; valid until the text
+  // changes.
+  std::u16string_view Key() const;
 
   // The segments of the reported occurrences in the order of the Add calls;
   // the same segment once per occurrence; an entry may be null.
@@ -248,7 +249,7 @@ class TUnknownWord {
  private:
   friend class TUnknownWordList;
   // A word whose key, aKey, is known already.
-  TUnknownWord(std::u16string aText, std::u16string&& aKey);
+  TUnknownWord(std::u16string aText, std::u16string_view aKey);
   bool InPlace() const { return FCapacityLog == 0; }
 
   std::u16string FText;
@@ -263,7 +264,9 @@ class TUnknownWord {
   mutable bool FKeyIsText = false;  // the key is FText itself
   // Set when SetText changed the key; cleared when a list takes the word.
   bool FRekeyed = false;
-  mutable std::unique_ptr<std::u16string> FKey;  // the cached key, when computed and not FText
+  // The cached key's code units when computed and not FText: as many as
+  // FText's (a key has its text's length).
+  mutable std::unique_ptr<char16_t[]> FKey;
 };
 
 // ---------------------------------------------------------------------------
@@ -307,7 +310,7 @@ class TUnknownWordList {
   void Delete(int32_t aIndex);
   // Removes and frees the entry whose key is aWord exactly as passed (a key,
   // not a spelling); returns whether one was found.
-  bool Delete(const std::u16string& aWord);
+  bool Delete(std::u16string_view aWord);
 
   // Detaches the word of entry aIndex and removes the entry; the caller owns
   // the word.
@@ -326,24 +329,25 @@ class TUnknownWordList {
 
   // Binary search for the key aWord exactly as passed: true with its index, or
   // false with the index at which it would be inserted.
-  bool Find(const std::u16string& aWord, int32_t& aIndex) const;
+  bool Find(std::u16string_view aWord, int32_t& aIndex) const;
 
-  // The key of entry aIndex (not the word's Text).
-  const std::u16string& GetText(int32_t aIndex) const;
+  // The key of entry aIndex (not the word's Text); valid while the word's
+  // text stays.
+  std::u16string_view GetText(int32_t aIndex) const;
   TUnknownWord* GetUnknownWord(int32_t aIndex) const;
 
  private:
   // A word is listed under its own cached Key: an entry holds nothing else.
   struct TEntry {
     std::unique_ptr<TUnknownWord> Word;
-    const std::u16string& Key() const { return Word->Key(); }
+    std::u16string_view Key() const { return Word->Key(); }
   };
   bool Sorted() const { return FBulkInsertCount <= 0; }
   void CheckIndex(int32_t aIndex) const;
   void Sort();
   // Find, first trying the place after the last entry: a key that sorts
   // there (words added in the list's order) costs one comparison.
-  bool FindForInsert(const std::u16string& aKey, int32_t& aIndex) const;
+  bool FindForInsert(std::u16string_view aKey, int32_t& aIndex) const;
   // Takes aEntries, sorted by key with each key once, none of them yet in
   // this sorted list, by one merge walk; on a key present in both, the
   // entry already here stays and the new one is freed.

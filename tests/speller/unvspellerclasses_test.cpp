@@ -256,7 +256,7 @@ TEST_F(UnknownWordListTest, StaysSortedByTheUserCollation) {
     TUnknownWordList list;
     for (const char16_t* w : {u"d", u"\u00C7ay", u"armut", u"NATO", u"c", u"b"}) list.Add(w, &S1);
     std::vector<std::u16string> keys;
-    for (int32_t i = 0; i < list.Count(); ++i) keys.push_back(list.GetText(i));
+    for (int32_t i = 0; i < list.Count(); ++i) keys.emplace_back(list.GetText(i));
     EXPECT_EQ(keys, c.Order);
     for (int32_t i = 0; i < list.Count(); ++i) {
       int32_t at = -1;
@@ -362,7 +362,7 @@ class DistributeTest : public ::testing::Test {
   static std::vector<TEntry> Snapshot(const TUnknownWordList& aList) {
     std::vector<TEntry> out;
     for (int32_t i = 0; i < aList.Count(); ++i)
-      out.push_back({aList.GetText(i), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
+      out.push_back({std::u16string(aList.GetText(i)), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
     return out;
   }
 
@@ -477,7 +477,7 @@ TEST_F(DistributeTest, ExpectedListsForAReview) {
   });
   auto keys = [](const TUnknownWordList& aList) {
     std::vector<std::u16string> out;
-    for (int32_t i = 0; i < aList.Count(); ++i) out.push_back(aList.GetText(i));
+    for (int32_t i = 0; i < aList.Count(); ++i) out.emplace_back(aList.GetText(i));
     return out;
   };
   EXPECT_EQ(keys(confirmed), (std::vector<std::u16string>{u"ankara", u"cay", u"\u00E7ay", u"\u011Fa", u"\u0131\u015F\u0131k",
