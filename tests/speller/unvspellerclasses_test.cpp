@@ -192,6 +192,65 @@ TEST(UnknownWordTest, KeyIsCachedUntilTextChanges) {
   EXPECT_EQ(u.Key(), u"nato");
 }
 
+// The occurrences as a plain vector would hold them, through the change from
+// the one kept in place to an array and every growth of the array, with
+// deletes at the front, in the middle and at the end in between.
+TEST(UnknownWordTest, OccurrencesKeepTheirOrderThroughGrowthAndDeletes) {
+  TSegmentDataList segments;
+  for (int i = 0; i < 40; ++i) segments.Add(nullptr, u"", std::u16string(1, static_cast<char16_t>(u'a' + i)));
+  struct {
+    const char* Name;
+    int Adds;
+    std::vector<int> Deletes;  // positions, taken from the front when negative
+  } cases[] = {
+      {"none", 0, {}},
+      {"one, in place", 1, {}},
+      {"one deleted", 1, {0}},
+      {"two: the first array", 2, {}},
+      {"three, the middle one deleted", 3, {1}},
+      {"past several growths, deletes everywhere", 33, {0, 15, 30, -1, 5}},
+      {"all deleted, then more added", 5, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TUnknownWord word(u"kelime");
+    std::vector<const TSegmentData*> model;
+    for (int i = 0; i < c.Adds; ++i) {
+      const TSegmentData* segment = i % 7 == 3 ? nullptr : &segments[static_cast<size_t>(i)];
+      word.Add(segment);
+      model.push_back(segment);
+    }
+    for (int at : c.Deletes) {
+      const int index = at < 0 ? static_cast<int>(model.size()) - 1 : at;
+      word.DeleteData(index);
+      model.erase(model.begin() + index);
+    }
+    EXPECT_EQ(word.Data(), model);
+    // A word emptied keeps taking occurrences.
+    word.Add(&segments[39]);
+    model.push_back(&segments[39]);
+    EXPECT_EQ(word.Data(), model);
+    EXPECT_EQ(word.Data().size(), model.size());
+    EXPECT_EQ(word.Data().back(), &segments[39]);
+    EXPECT_EQ(std::vector<const TSegmentData*>(word.Data()), model);
+  }
+}
+
+// A different spelling shows the key even when the key was never asked for,
+// and the key of a word whose text differs from it has the text's length.
+TEST(UnknownWordTest, UpdateTextBeforeAnyKeyAndKeyOfADifferentText) {
+  TUnknownWord word(u"Kitap\u00C7\u0131");
+  word.UpdateText(u"K\u0130TAP\u00C7I");
+  EXPECT_EQ(word.Text(), u"kitap\u00E7\u0131");
+  EXPECT_EQ(word.Key(), u"kitap\u00E7\u0131");
+
+  TUnknownWord capital(u"Elma");
+  EXPECT_EQ(capital.Key(), u"elma");
+  EXPECT_EQ(capital.Key().size(), capital.Text().size());
+  capital.UpdateText(u"Elma");  // the same spelling: nothing changes
+  EXPECT_EQ(capital.Text(), u"Elma");
+}
+
 class UnknownWordListTest : public ::testing::Test {
  protected:
   TSegmentData S1{nullptr, u"", u"1"}, S2{nullptr, u"", u"2"}, S3{nullptr, u"", u"3"};
