@@ -400,15 +400,27 @@ void TUnknownWordList::EndBulkInsert() {
   if (FBulkInsertCount == 0) Sort();
 }
 
+namespace {
+// 4 MiB: a few tens of thousands of words a run, a corpus's words in one.
+size_t GSortRunBytes = size_t{4} << 20;
+}  // namespace
+
+size_t TUnknownWordList::SetSortRunBytes(size_t aBytes) { return std::exchange(GSortRunBytes, aBytes); }
+
 // The order of a stable sort by CompareStringUser: each key's sort key is made
 // once and the sort compares those bytes, a fraction of the cost of collating
 // every pair. Entries with equal keys (identical texts) keep their order.
-// This runs at the end of a check, when a run holds the most: the sort keys
-// are packed into shared blocks, the sort moves 16-byte items, and the entries
-// are put in order in place, not into a second array.
+// This runs at the end of a check, when a run holds the most, and the sort
+// keys of hundreds of thousands of words (a Turkish locale's keys are several
+// times the word's size) would be the largest thing it holds: the entries are
+// sorted in runs whose keys fit GSortRunBytes, each run's keys freed before the
+// next is keyed, and the runs are merged by the keys of their heads alone (a
+// key made a second time). A list whose keys fit one run is sorted in one
+// go. The entries are put in order in place, not into a second array.
 void TUnknownWordList::Sort() {
   const size_t count = FList.size();
   if (count < 2) return;
+  if (count > UINT32_MAX) throw std::length_error("TUnknownWordList: too many words to sort");
   constexpr size_t CBlockSize = size_t{64} << 10;
   struct TSortItem {
     const char* Key;
@@ -417,8 +429,9 @@ void TUnknownWordList::Sort() {
   };
   std::vector<std::unique_ptr<char[]>> blocks;
   char* rest = nullptr;
-  size_t freeSize = 0;
+  size_t freeSize = 0, keyBytes = 0;
   auto place = [&](const std::string& aKey) -> const char* {
+    keyBytes += aKey.size();
     if (aKey.size() > CBlockSize / 4) {
       blocks.push_back(std::make_unique_for_overwrite<char[]>(aKey.size()));
       return static_cast<const char*>(std::memcpy(blocks.back().get(), aKey.data(), aKey.size()));
@@ -434,28 +447,79 @@ void TUnknownWordList::Sort() {
     freeSize -= aKey.size();
     return at;
   };
-  std::vector<TSortItem> items;
-  items.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const std::string key = Platform::SortKeyUser(FList[i].Key());
+  auto keyOf = [this](uint32_t aIndex) {
+    const std::string key = Platform::SortKeyUser(FList[aIndex].Key());
     if (key.size() > UINT32_MAX) throw std::length_error("TUnknownWordList: sort key too long");
-    items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
+    return key;
+  };
+
+  // order[p]: the entry that goes to position p; within each run first.
+  std::vector<uint32_t> order(count);
+  std::vector<size_t> runEnds;
+  std::vector<TSortItem> items;
+  for (size_t start = 0; start < count;) {
+    size_t end = start;
+    for (; end < count && (end == start || keyBytes < GSortRunBytes); ++end) {
+      const std::string key = keyOf(static_cast<uint32_t>(end));
+      items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(end)});
+    }
+    std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
+      const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
+      if (const int order = x.compare(y); order != 0) return order < 0;
+      return a.Index < b.Index;
+    });
+    for (size_t i = 0; i < items.size(); ++i) order[start + i] = items[i].Index;
+    runEnds.push_back(end);
+    if (end < count && items.capacity() > 2 * items.size()) items.shrink_to_fit();
+    items.clear();
+    blocks.clear();
+    rest = nullptr;
+    freeSize = keyBytes = 0;
+    start = end;
   }
-  std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
-    const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
-    if (const int order = x.compare(y); order != 0) return order < 0;
-    return a.Index < b.Index;
-  });
-  blocks.clear();
-  // Position p takes the entry at items[p].Index: each cycle of that
-  // permutation is walked once; a position done is marked with its own index.
+  std::vector<TSortItem>().swap(items);
+
+  if (runEnds.size() > 1) {
+    // Each run holds entries of lower index than the next, so on equal keys
+    // (identical texts) the earlier run's head goes first.
+    struct THead {
+      std::string Key;
+      size_t Next, End;  // in order: the head is order[Next - 1]
+      uint32_t Run;
+    };
+    auto after = [](const THead& a, const THead& b) {
+      if (const int c = a.Key.compare(b.Key); c != 0) return c > 0;
+      return a.Run > b.Run;
+    };
+    std::vector<THead> heads;
+    for (size_t r = 0, start = 0; r < runEnds.size(); start = runEnds[r++])
+      heads.push_back(THead{keyOf(order[start]), start + 1, runEnds[r], static_cast<uint32_t>(r)});
+    std::make_heap(heads.begin(), heads.end(), after);
+    std::vector<uint32_t> merged;
+    merged.reserve(count);
+    while (!heads.empty()) {
+      std::pop_heap(heads.begin(), heads.end(), after);
+      THead& head = heads.back();
+      merged.push_back(order[head.Next - 1]);
+      if (head.Next < head.End) {
+        head.Key = keyOf(order[head.Next++]);
+        std::push_heap(heads.begin(), heads.end(), after);
+      } else {
+        heads.pop_back();
+      }
+    }
+    order = std::move(merged);
+  }
+
+  // Position p takes the entry at order[p]: each cycle of that permutation
+  // is walked once; a position done is marked with its own index.
   for (size_t start = 0; start < count; ++start) {
-    if (items[start].Index == start) continue;
+    if (order[start] == start) continue;
     TEntry held = std::move(FList[start]);
     size_t at = start;
     for (;;) {
-      const size_t from = items[at].Index;
-      items[at].Index = static_cast<uint32_t>(at);
+      const size_t from = order[at];
+      order[at] = static_cast<uint32_t>(at);
       if (from == start) break;
       FList[at] = std::move(FList[from]);
       at = from;

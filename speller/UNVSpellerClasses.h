@@ -327,6 +327,11 @@ class TUnknownWordList {
   // one walk. aTarget must not name this list.
   void Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget);
 
+  // The sort at the end of a bulk insert keys the words in runs of about
+  // this many bytes of collation keys and merges the runs (see Sort); the
+  // order is the same for any size. Returns the size before.
+  static std::size_t SetSortRunBytes(std::size_t aBytes);
+
   // Binary search for the key aWord exactly as passed: true with its index, or
   // false with the index at which it would be inserted.
   bool Find(std::u16string_view aWord, int32_t& aIndex) const;

@@ -329,6 +329,55 @@ TEST_F(UnknownWordListTest, StaysSortedByTheUserCollation) {
   Platform::ResetUserLocale();
 }
 
+// The sort at the end of a bulk insert keys the words in runs and merges
+// them: whatever the runs' size, the order is that of one stable sort by the
+// collation, equal keys from a bulk insert in the order they were added.
+TEST_F(UnknownWordListTest, BulkInsertSortsAlikeInRunsOfAnySize) {
+  // Dictionary-like words with Turkish letters and case variants, in an
+  // order far from sorted, and keys that occur twice.
+  std::vector<std::u16string> words;
+  const std::u16string stems[] = {u"kitap", u"\u00E7ay", u"Istanbul", u"\u0131\u015F\u0131k", u"armut",
+                                  u"NATO",  u"\u00F6\u011F\u00FCn", u"zeytin", u"cay", u"Kitap"};
+  for (int n = 0; n < 300; ++n) words.push_back(stems[(n * 7) % 10] + std::u16string(1, static_cast<char16_t>(u'z' - n % 26)));
+  words.push_back(u"KITAPZ");
+  // Every word once more, in a segment of its own: the order of a key's two
+  // entries shows.
+  const size_t first = words.size();
+  for (size_t i = 0; i < first; ++i) words.push_back(words[i]);
+
+  auto sorted = [&](std::size_t aRunBytes) {
+    const std::size_t before = TUnknownWordList::SetSortRunBytes(aRunBytes);
+    TUnknownWordList list;
+    list.BeginBulkInsert();
+    for (size_t i = 0; i < words.size(); ++i) {
+      auto word = std::make_unique<TUnknownWord>(words[i]);
+      word->Add(i < first ? &S1 : i % 2 ? &S2 : &S3);
+      list.Add(std::move(word));
+    }
+    list.EndBulkInsert();
+    TUnknownWordList::SetSortRunBytes(before);
+    std::vector<std::pair<std::u16string, const TSegmentData*>> out;
+    for (int32_t i = 0; i < list.Count(); ++i)
+      out.emplace_back(list.GetUnknownWord(i)->Text(), list.GetUnknownWord(i)->Data().front());
+    return out;
+  };
+  for (const char* locale : {"C", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    TestSupport::TScratch scratch;
+    scratch.Set("LC_ALL", std::string(locale));
+    Platform::ResetUserLocale();
+    const auto once = sorted(std::size_t{1} << 30);
+    ASSERT_EQ(once.size(), words.size());
+    for (size_t i = 1; i < once.size(); ++i)
+      ASSERT_LE(Platform::CompareStringUser(TUnknownWord::KeyOf(once[i - 1].first), TUnknownWord::KeyOf(once[i].first)), 0);
+    for (std::size_t runBytes : {std::size_t{1}, std::size_t{40}, std::size_t{1000}, std::size_t{5000}}) {
+      SCOPED_TRACE(runBytes);
+      EXPECT_EQ(sorted(runBytes), once);
+    }
+  }
+  Platform::ResetUserLocale();
+}
+
 TEST_F(UnknownWordListTest, AddOfAWordDoesNotMergeAndRefusesAKnownKey) {
   List.Add(u"kitap", &S1);
   auto same = std::make_unique<TUnknownWord>(u"Kitap");
