@@ -589,16 +589,6 @@ bool TUnknownWordList::Add(std::unique_ptr<TUnknownWord>&& aUnknownWord) {
 }
 
 void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget) {
-  // Every target is chosen before anything moves, so that a choice that
-  // throws leaves all lists as they were.
-  std::vector<TUnknownWordList*> targets;
-  targets.reserve(FList.size());
-  for (const TEntry& entry : FList) {
-    TUnknownWordList* target = aTarget ? aTarget(*entry.Word) : nullptr;
-    if (target == this) throw std::invalid_argument("TUnknownWordList::Distribute: a list cannot take its own words");
-    targets.push_back(target);
-  }
-
   // The words of one target, in this list's order. While this list is
   // sorted and each word's key is the key it is listed under, they are
   // sorted as well, and words with one key stand together: the later one
@@ -606,40 +596,67 @@ void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TU
   struct TBatch {
     TUnknownWordList* List;
     std::vector<TEntry> Entries;
+    size_t Size;
     bool InOrder;
   };
   std::vector<TBatch> batches;
-  auto batchOf = [&batches](TUnknownWordList* aTarget) {
-    auto batch = std::find_if(batches.begin(), batches.end(), [aTarget](const TBatch& b) { return b.List == aTarget; });
-    return batch == batches.end() ? batches.insert(batches.end(), TBatch{aTarget, {}, true}) : batch;
-  };
-  std::vector<size_t> sizes;
-  for (TUnknownWordList* target : targets) {
-    if (!target) continue;
-    const auto batch = batchOf(target);
-    const size_t at = static_cast<size_t>(batch - batches.begin());
-    if (sizes.size() <= at) sizes.resize(at + 1, 0);
-    ++sizes[at];
+
+  // Every target is chosen before anything moves, so that a choice that
+  // throws leaves all lists as they were. choice[i]: entry i's batch + 1,
+  // or 0 when the word is freed.
+  std::vector<uint32_t> choice;
+  choice.reserve(FList.size());
+  for (const TEntry& entry : FList) {
+    TUnknownWordList* target = aTarget ? aTarget(*entry.Word) : nullptr;
+    if (target == this) throw std::invalid_argument("TUnknownWordList::Distribute: a list cannot take its own words");
+    if (!target) {
+      choice.push_back(0);
+      continue;
+    }
+    auto batch = std::find_if(batches.begin(), batches.end(), [target](const TBatch& b) { return b.List == target; });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), TBatch{target, {}, 0, Sorted()});
+    ++batch->Size;
+    choice.push_back(static_cast<uint32_t>(batch - batches.begin()) + 1);
   }
-  for (size_t b = 0; b < batches.size(); ++b) {
-    batches[b].Entries.reserve(sizes[b]);
-    batches[b].InOrder = Sorted();
-  }
-  for (size_t i = 0; i < FList.size(); ++i) {
-    TUnknownWordList* target = targets[i];
-    if (!target) continue;
-    TBatch& batch = *batchOf(target);
-    TEntry& entry = FList[i];
+
+  // A batch takes entry aEntry, or has it replace its last one of the same
+  // key; aLast is the batch's last entry (null when it has none).
+  auto take = [](TBatch& aBatch, TEntry* aLast, TEntry& aEntry) {
     // A word whose key changed since it was listed is out of this list's
     // order.
-    if (entry.Word->FRekeyed) batch.InOrder = false;
-    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key() == entry.Key()) {
-      batch.Entries.back().Word = std::move(entry.Word);
-    } else {
-      batch.Entries.push_back(std::move(entry));
+    if (aEntry.Word->FRekeyed) aBatch.InOrder = false;
+    if (aBatch.List->Sorted() && aLast && aLast->Key() == aEntry.Key()) {
+      aLast->Word = std::move(aEntry.Word);
+      return false;
+    }
+    return true;
+  };
+  if (batches.size() == 1) {
+    // One target (a review's usual case): the batch is this list's own
+    // array, closed up in place, with no second array of the job's words.
+    TBatch& batch = batches.front();
+    size_t kept = 0;
+    for (size_t i = 0; i < FList.size(); ++i) {
+      if (choice[i] == 0) {
+        FList[i].Word.reset();
+      } else if (take(batch, kept ? &FList[kept - 1] : nullptr, FList[i])) {
+        if (kept != i) FList[kept] = std::move(FList[i]);
+        ++kept;
+      }
+    }
+    FList.resize(kept);
+    batch.Entries = std::move(FList);
+  } else {
+    for (TBatch& batch : batches) batch.Entries.reserve(batch.Size);
+    for (size_t i = 0; i < FList.size(); ++i) {
+      if (choice[i] == 0) continue;
+      TBatch& batch = batches[choice[i] - 1];
+      if (take(batch, batch.Entries.empty() ? nullptr : &batch.Entries.back(), FList[i]))
+        batch.Entries.push_back(std::move(FList[i]));
     }
   }
   FList.clear();  // frees the words no list takes
+  std::vector<uint32_t>().swap(choice);
 
   for (TBatch& batch : batches) {
     TUnknownWordList& list = *batch.List;
