@@ -162,7 +162,10 @@ class TSegmentDataList {
 
 // ---------------------------------------------------------------------------
 // The segments of a word's occurrences, as TUnknownWord::Data gives them: a
-// read-only view of the word's own array, valid until the word changes. It
+// read-only view of the word's own array, valid until the next Add to the
+// word or its destruction (a DeleteData moves only the entries behind the
+// one removed, so a caller that deletes from the last entry to the first
+// may keep reading the view below that entry). It
 // reads like the vector it stands for (size, index, iteration, comparison),
 // and converts to one where a copy is wanted.
 class TSegmentRefs {
@@ -239,7 +242,8 @@ class TUnknownWord {
   // the same segment once per occurrence; an entry may be null.
   TSegmentRefs Data() const;
   void Add(const TSegmentData* aSegData);
-  // Removes occurrence aIndex from Data (the segment itself is not touched).
+  // Removes occurrence aIndex from Data (the segment itself is not touched);
+  // never moves the array (see TSegmentRefs).
   void DeleteData(int32_t aIndex);
 
   // When aWord differs from Text (exact comparison), the word is shown in its
