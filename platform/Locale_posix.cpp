@@ -116,12 +116,35 @@ int CollateLocked(std::u16string_view a, std::u16string_view b) {
   return Sign(a.compare(b));  // equal by collation but different: by code units
 }
 
-// The collation key of wcsxfrm_l in 4-byte big-endian units (its units are
-// never 0: the function ends its output with the only 0), then four 0 bytes,
-// which sort below any key unit, then the code units of aText big-endian to
-// break ties as CollateLocked does. Keys of equal length compare unit by unit,
-// and a key that is a proper prefix of another meets the other's non-zero unit
-// with its 0 separator, so the byte order is the collation order.
+// Appends aValue (never 0) in an order-preserving code of 1, 2, 3 or 5
+// bytes: a larger value never has a smaller first byte, and no code is the
+// start of another, so byte-wise order of code sequences is the numeric order
+// of their values. Collation weights are small numbers: most take one or two
+// bytes where a plain 32-bit unit took four (a run sorts hundreds of
+// thousands of keys at once).
+void AppendOrdered(std::string& aOut, uint32_t aValue) {
+  if (aValue < 0x80) {
+    aOut += static_cast<char>(aValue);
+  } else if (aValue < 0x4000) {
+    aOut += static_cast<char>(0x80 | aValue >> 8);
+    aOut += static_cast<char>(aValue & 0xFF);
+  } else if (aValue < 0x200000) {
+    aOut += static_cast<char>(0xC0 | aValue >> 16);
+    aOut += static_cast<char>(aValue >> 8 & 0xFF);
+    aOut += static_cast<char>(aValue & 0xFF);
+  } else {
+    aOut += static_cast<char>(0xE0);
+    for (int shift = 24; shift >= 0; shift -= 8) aOut += static_cast<char>(aValue >> shift & 0xFF);
+  }
+}
+
+// The collation key of wcsxfrm_l, each unit (never 0: the function ends its
+// output with the only 0) in the code of AppendOrdered, then one 0 byte, which
+// sorts below any unit's code, then each code unit of aText plus one in that
+// code to break ties as CollateLocked does. A key whose units are a proper
+// prefix of another's meets the other's next unit with its 0 separator, and
+// equal units leave the code units to decide, so the byte order is the
+// collation order.
 std::string SortKeyLocked(std::u16string_view aText) {
   const std::wstring wide = Wide(aText);
   const locale_t locale = UserLocaleLocked().Locale;
@@ -134,19 +157,10 @@ std::string SortKeyLocked(std::u16string_view aText) {
   key.resize(length);
 
   std::string out;
-  out.reserve(key.size() * 4 + 4 + aText.size() * 2);
-  for (const wchar_t unit : key) {
-    const uint32_t value = static_cast<uint32_t>(unit);
-    out += static_cast<char>(value >> 24);
-    out += static_cast<char>(value >> 16);
-    out += static_cast<char>(value >> 8);
-    out += static_cast<char>(value);
-  }
-  out.append(4, '\0');
-  for (const char16_t unit : aText) {
-    out += static_cast<char>(unit >> 8);
-    out += static_cast<char>(unit);
-  }
+  out.reserve(key.size() * 2 + 1 + aText.size() * 2);
+  for (const wchar_t unit : key) AppendOrdered(out, static_cast<uint32_t>(unit));
+  out += '\0';
+  for (const char16_t unit : aText) AppendOrdered(out, uint32_t{unit} + 1);
   return out;
 }
 

@@ -332,7 +332,8 @@ TQAPluginResult* TDeclareSpeller::F1GetNextResult() {
       continue;
     }
     const TSegmentData* segment = instances[static_cast<std::size_t>(F1ObjCurr)];
-    F1Result.Text = F1Confirmed.GetText(F1ListCurr).c_str();
+    F1ResultText.assign(F1Confirmed.GetText(F1ListCurr));
+    F1Result.Text = F1ResultText.c_str();
     if (++F1ObjCurr >= static_cast<int32_t>(instances.size())) {
       F1ObjCurr = 0;
       ++F1ListCurr;

@@ -262,7 +262,23 @@ void TSegmentDataList::clear() {
 // ---------------------------------------------------------------------------
 // TUnknownWord
 
-TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)) {}
+static_assert(sizeof(TUnknownWord) <= sizeof(std::u16string) + 2 * sizeof(void*) + 8,
+              "a word is its text, one occurrence in place, counts and the key's pointer");
+
+TUnknownWord::TUnknownWord(std::u16string aText) : FText(std::move(aText)), FOne(nullptr) {}
+
+TUnknownWord::TUnknownWord(std::u16string aText, std::u16string_view aKey) : FText(std::move(aText)), FOne(nullptr) {
+  if (aKey == FText) {
+    FKeyIsText = true;
+  } else {
+    FKey = std::make_unique_for_overwrite<char16_t[]>(aKey.size());
+    std::copy(aKey.begin(), aKey.end(), FKey.get());
+  }
+}
+
+TUnknownWord::~TUnknownWord() {
+  if (!InPlace()) delete[] FMany;
+}
 
 namespace {
 bool GTurkishKeys = false;
@@ -310,32 +326,62 @@ void TUnknownWord::KeyOf(std::u16string_view aWord, std::u16string& aKey) {
 
 void TUnknownWord::SetText(const std::u16string& aValue) {
   if (aValue == FText) return;
+  const std::u16string before(Key());
   FText = aValue;
-  FKey.clear();
+  FKey.reset();
   FKeyIsText = false;
+  if (Key() != before) FRekeyed = true;
 }
 
-const std::u16string& TUnknownWord::Key() const {
+std::u16string_view TUnknownWord::Key() const {
   if (FKeyIsText) return FText;
-  if (FKey.empty()) {
+  if (!FKey) {
     // Most words are their own key: they keep no second copy of it.
     std::u16string key = KeyOf(FText);
     if (key == FText) {
       FKeyIsText = true;
       return FText;
     }
-    FKey = std::move(key);
+    FKey = std::make_unique_for_overwrite<char16_t[]>(key.size());
+    std::copy(key.begin(), key.end(), FKey.get());
   }
-  return FKey;
+  return std::u16string_view(FKey.get(), FText.size());
 }
 
-void TUnknownWord::Add(const TSegmentData* aSegData) { FData.push_back(aSegData); }
+TSegmentRefs TUnknownWord::Data() const { return TSegmentRefs(InPlace() ? &FOne : FMany, FCount); }
+
+void TUnknownWord::Add(const TSegmentData* aSegData) {
+  if (FCount == 0 && InPlace()) {
+    FOne = aSegData;
+    FCount = 1;
+    return;
+  }
+  const size_t capacity = size_t{1} << FCapacityLog;
+  if (FCount == capacity) {
+    if (FCount == UINT32_MAX / 2 + 1) throw std::length_error("TUnknownWord: too many occurrences");
+    auto* grown = new const TSegmentData*[capacity * 2];
+    const TSegmentData* const* from = InPlace() ? &FOne : FMany;
+    std::copy(from, from + FCount, grown);
+    if (!InPlace()) delete[] FMany;
+    FMany = grown;
+    ++FCapacityLog;
+  }
+  FMany[FCount++] = aSegData;
+}
+
+void TUnknownWord::DeleteData(int32_t aIndex) {
+  const TSegmentData** data = InPlace() ? &FOne : FMany;
+  std::copy(data + aIndex + 1, data + FCount, data + aIndex);
+  --FCount;
+}
 
 void TUnknownWord::UpdateText(const std::u16string& aWord) {
-  if (aWord == FText || FKeyIsText) return;
+  if (aWord == FText) return;
+  const std::u16string_view key = Key();
+  if (FKeyIsText) return;
   // The text becomes the key, which it then stands for.
-  FText = Key();
-  FKey.clear();
+  FText.assign(key);
+  FKey.reset();
   FKeyIsText = true;
 }
 
@@ -354,15 +400,27 @@ void TUnknownWordList::EndBulkInsert() {
   if (FBulkInsertCount == 0) Sort();
 }
 
+namespace {
+// 4 MiB: a few tens of thousands of words a run, a corpus's words in one.
+size_t GSortRunBytes = size_t{4} << 20;
+}  // namespace
+
+size_t TUnknownWordList::SetSortRunBytes(size_t aBytes) { return std::exchange(GSortRunBytes, aBytes); }
+
 // The order of a stable sort by CompareStringUser: each key's sort key is made
 // once and the sort compares those bytes, a fraction of the cost of collating
 // every pair. Entries with equal keys (identical texts) keep their order.
-// This runs at the end of a check, when a run holds the most: the sort keys
-// are packed into shared blocks, the sort moves 16-byte items, and the entries
-// are put in order in place, not into a second array.
+// This runs at the end of a check, when a run holds the most, and the sort
+// keys of hundreds of thousands of words (a Turkish locale's keys are several
+// times the word's size) would be the largest thing it holds: the entries are
+// sorted in runs whose keys fit GSortRunBytes, each run's keys freed before the
+// next is keyed, and the runs are merged by the keys of their heads alone (a
+// key made a second time). A list whose keys fit one run is sorted in one
+// go. The entries are put in order in place, not into a second array.
 void TUnknownWordList::Sort() {
   const size_t count = FList.size();
   if (count < 2) return;
+  if (count > UINT32_MAX) throw std::length_error("TUnknownWordList: too many words to sort");
   constexpr size_t CBlockSize = size_t{64} << 10;
   struct TSortItem {
     const char* Key;
@@ -371,8 +429,9 @@ void TUnknownWordList::Sort() {
   };
   std::vector<std::unique_ptr<char[]>> blocks;
   char* rest = nullptr;
-  size_t freeSize = 0;
+  size_t freeSize = 0, keyBytes = 0;
   auto place = [&](const std::string& aKey) -> const char* {
+    keyBytes += aKey.size();
     if (aKey.size() > CBlockSize / 4) {
       blocks.push_back(std::make_unique_for_overwrite<char[]>(aKey.size()));
       return static_cast<const char*>(std::memcpy(blocks.back().get(), aKey.data(), aKey.size()));
@@ -388,28 +447,79 @@ void TUnknownWordList::Sort() {
     freeSize -= aKey.size();
     return at;
   };
-  std::vector<TSortItem> items;
-  items.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const std::string key = Platform::SortKeyUser(FList[i].Key);
+  auto keyOf = [this](uint32_t aIndex) {
+    const std::string key = Platform::SortKeyUser(FList[aIndex].Key());
     if (key.size() > UINT32_MAX) throw std::length_error("TUnknownWordList: sort key too long");
-    items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(i)});
+    return key;
+  };
+
+  // order[p]: the entry that goes to position p; within each run first.
+  std::vector<uint32_t> order(count);
+  std::vector<size_t> runEnds;
+  std::vector<TSortItem> items;
+  for (size_t start = 0; start < count;) {
+    size_t end = start;
+    for (; end < count && (end == start || keyBytes < GSortRunBytes); ++end) {
+      const std::string key = keyOf(static_cast<uint32_t>(end));
+      items.push_back(TSortItem{place(key), static_cast<uint32_t>(key.size()), static_cast<uint32_t>(end)});
+    }
+    std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
+      const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
+      if (const int order = x.compare(y); order != 0) return order < 0;
+      return a.Index < b.Index;
+    });
+    for (size_t i = 0; i < items.size(); ++i) order[start + i] = items[i].Index;
+    runEnds.push_back(end);
+    if (end < count && items.capacity() > 2 * items.size()) items.shrink_to_fit();
+    items.clear();
+    blocks.clear();
+    rest = nullptr;
+    freeSize = keyBytes = 0;
+    start = end;
   }
-  std::sort(items.begin(), items.end(), [](const TSortItem& a, const TSortItem& b) {
-    const std::string_view x(a.Key, a.Size), y(b.Key, b.Size);
-    if (const int order = x.compare(y); order != 0) return order < 0;
-    return a.Index < b.Index;
-  });
-  blocks.clear();
-  // Position p takes the entry at items[p].Index: each cycle of that
-  // permutation is walked once; a position done is marked with its own index.
+  std::vector<TSortItem>().swap(items);
+
+  if (runEnds.size() > 1) {
+    // Each run holds entries of lower index than the next, so on equal keys
+    // (identical texts) the earlier run's head goes first.
+    struct THead {
+      std::string Key;
+      size_t Next, End;  // in order: the head is order[Next - 1]
+      uint32_t Run;
+    };
+    auto after = [](const THead& a, const THead& b) {
+      if (const int c = a.Key.compare(b.Key); c != 0) return c > 0;
+      return a.Run > b.Run;
+    };
+    std::vector<THead> heads;
+    for (size_t r = 0, start = 0; r < runEnds.size(); start = runEnds[r++])
+      heads.push_back(THead{keyOf(order[start]), start + 1, runEnds[r], static_cast<uint32_t>(r)});
+    std::make_heap(heads.begin(), heads.end(), after);
+    std::vector<uint32_t> merged;
+    merged.reserve(count);
+    while (!heads.empty()) {
+      std::pop_heap(heads.begin(), heads.end(), after);
+      THead& head = heads.back();
+      merged.push_back(order[head.Next - 1]);
+      if (head.Next < head.End) {
+        head.Key = keyOf(order[head.Next++]);
+        std::push_heap(heads.begin(), heads.end(), after);
+      } else {
+        heads.pop_back();
+      }
+    }
+    order = std::move(merged);
+  }
+
+  // Position p takes the entry at order[p]: each cycle of that permutation
+  // is walked once; a position done is marked with its own index.
   for (size_t start = 0; start < count; ++start) {
-    if (items[start].Index == start) continue;
+    if (order[start] == start) continue;
     TEntry held = std::move(FList[start]);
     size_t at = start;
     for (;;) {
-      const size_t from = items[at].Index;
-      items[at].Index = static_cast<uint32_t>(at);
+      const size_t from = order[at];
+      order[at] = static_cast<uint32_t>(at);
       if (from == start) break;
       FList[at] = std::move(FList[from]);
       at = from;
@@ -418,11 +528,11 @@ void TUnknownWordList::Sort() {
   }
 }
 
-bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const {
+bool TUnknownWordList::Find(std::u16string_view aWord, int32_t& aIndex) const {
   int32_t low = 0, high = Count() - 1;
   while (low <= high) {
     int32_t mid = low + (high - low) / 2;
-    int c = Platform::CompareStringUser(FList[mid].Key, aWord);
+    int c = Platform::CompareStringUser(FList[mid].Key(), aWord);
     if (c < 0) {
       low = mid + 1;
     } else if (c > 0) {
@@ -436,8 +546,8 @@ bool TUnknownWordList::Find(const std::u16string& aWord, int32_t& aIndex) const 
   return false;
 }
 
-bool TUnknownWordList::FindForInsert(const std::u16string& aKey, int32_t& aIndex) const {
-  if (!FList.empty() && Platform::CompareStringUser(FList.back().Key, aKey) < 0) {
+bool TUnknownWordList::FindForInsert(std::u16string_view aKey, int32_t& aIndex) const {
+  if (!FList.empty() && Platform::CompareStringUser(FList.back().Key(), aKey) < 0) {
     aIndex = Count();
     return false;
   }
@@ -451,12 +561,12 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentD
   if (FindForInsert(key, index)) {
     word = FList[index].Word.get();
   } else {
-    auto created = std::make_unique<TUnknownWord>(aWord);
+    std::unique_ptr<TUnknownWord> created(new TUnknownWord(aWord, key));
     word = created.get();
     if (Sorted()) {
-      FList.insert(FList.begin() + index, TEntry{std::move(key), std::move(created)});
+      FList.insert(FList.begin() + index, TEntry{std::move(created)});
     } else {
-      FList.push_back(TEntry{std::move(key), std::move(created)});
+      FList.push_back(TEntry{std::move(created)});
     }
   }
   if (aWord != word->Text()) word->UpdateText(aWord);
@@ -466,28 +576,19 @@ TUnknownWord* TUnknownWordList::Add(const std::u16string& aWord, const TSegmentD
 
 bool TUnknownWordList::Add(std::unique_ptr<TUnknownWord>&& aUnknownWord) {
   if (!aUnknownWord) return false;
-  const std::u16string& key = aUnknownWord->Key();
-  if (!Sorted()) {
-    FList.push_back(TEntry{key, std::move(aUnknownWord)});
-    return true;
+  if (Sorted()) {
+    int32_t index = 0;
+    if (FindForInsert(aUnknownWord->Key(), index)) return false;
+    aUnknownWord->FRekeyed = false;
+    FList.insert(FList.begin() + index, TEntry{std::move(aUnknownWord)});
+  } else {
+    aUnknownWord->FRekeyed = false;
+    FList.push_back(TEntry{std::move(aUnknownWord)});
   }
-  int32_t index = 0;
-  if (FindForInsert(key, index)) return false;
-  FList.insert(FList.begin() + index, TEntry{key, std::move(aUnknownWord)});
   return true;
 }
 
 void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget) {
-  // Every target is chosen before anything moves, so that a choice that
-  // throws leaves all lists as they were.
-  std::vector<TUnknownWordList*> targets;
-  targets.reserve(FList.size());
-  for (const TEntry& entry : FList) {
-    TUnknownWordList* target = aTarget ? aTarget(*entry.Word) : nullptr;
-    if (target == this) throw std::invalid_argument("TUnknownWordList::Distribute: a list cannot take its own words");
-    targets.push_back(target);
-  }
-
   // The words of one target, in this list's order. While this list is
   // sorted and each word's key is the key it is listed under, they are
   // sorted as well, and words with one key stand together: the later one
@@ -495,44 +596,67 @@ void TUnknownWordList::Distribute(const std::function<TUnknownWordList*(const TU
   struct TBatch {
     TUnknownWordList* List;
     std::vector<TEntry> Entries;
+    size_t Size;
     bool InOrder;
   };
   std::vector<TBatch> batches;
-  auto batchOf = [&batches](TUnknownWordList* aTarget) {
-    auto batch = std::find_if(batches.begin(), batches.end(), [aTarget](const TBatch& b) { return b.List == aTarget; });
-    return batch == batches.end() ? batches.insert(batches.end(), TBatch{aTarget, {}, true}) : batch;
-  };
-  std::vector<size_t> sizes;
-  for (TUnknownWordList* target : targets) {
-    if (!target) continue;
-    const auto batch = batchOf(target);
-    const size_t at = static_cast<size_t>(batch - batches.begin());
-    if (sizes.size() <= at) sizes.resize(at + 1, 0);
-    ++sizes[at];
-  }
-  for (size_t b = 0; b < batches.size(); ++b) {
-    batches[b].Entries.reserve(sizes[b]);
-    batches[b].InOrder = Sorted();
-  }
-  for (size_t i = 0; i < FList.size(); ++i) {
-    TUnknownWordList* target = targets[i];
-    if (!target) continue;
-    TBatch& batch = *batchOf(target);
-    TEntry& entry = FList[i];
-    std::u16string key;
-    if (entry.Word->Key() == entry.Key) {
-      key = std::move(entry.Key);
-    } else {
-      key = entry.Word->Key();
-      batch.InOrder = false;
+
+  // Every target is chosen before anything moves, so that a choice that
+  // throws leaves all lists as they were. choice[i]: entry i's batch + 1,
+  // or 0 when the word is freed.
+  std::vector<uint32_t> choice;
+  choice.reserve(FList.size());
+  for (const TEntry& entry : FList) {
+    TUnknownWordList* target = aTarget ? aTarget(*entry.Word) : nullptr;
+    if (target == this) throw std::invalid_argument("TUnknownWordList::Distribute: a list cannot take its own words");
+    if (!target) {
+      choice.push_back(0);
+      continue;
     }
-    if (target->Sorted() && !batch.Entries.empty() && batch.Entries.back().Key == key) {
-      batch.Entries.back().Word = std::move(entry.Word);
-    } else {
-      batch.Entries.push_back(TEntry{std::move(key), std::move(entry.Word)});
+    auto batch = std::find_if(batches.begin(), batches.end(), [target](const TBatch& b) { return b.List == target; });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), TBatch{target, {}, 0, Sorted()});
+    ++batch->Size;
+    choice.push_back(static_cast<uint32_t>(batch - batches.begin()) + 1);
+  }
+
+  // A batch takes entry aEntry, or has it replace its last one of the same
+  // key; aLast is the batch's last entry (null when it has none).
+  auto take = [](TBatch& aBatch, TEntry* aLast, TEntry& aEntry) {
+    // A word whose key changed since it was listed is out of this list's
+    // order.
+    if (aEntry.Word->FRekeyed) aBatch.InOrder = false;
+    if (aBatch.List->Sorted() && aLast && aLast->Key() == aEntry.Key()) {
+      aLast->Word = std::move(aEntry.Word);
+      return false;
+    }
+    return true;
+  };
+  if (batches.size() == 1) {
+    // One target (a review's usual case): the batch is this list's own
+    // array, closed up in place, with no second array of the job's words.
+    TBatch& batch = batches.front();
+    size_t kept = 0;
+    for (size_t i = 0; i < FList.size(); ++i) {
+      if (choice[i] == 0) {
+        FList[i].Word.reset();
+      } else if (take(batch, kept ? &FList[kept - 1] : nullptr, FList[i])) {
+        if (kept != i) FList[kept] = std::move(FList[i]);
+        ++kept;
+      }
+    }
+    FList.resize(kept);
+    batch.Entries = std::move(FList);
+  } else {
+    for (TBatch& batch : batches) batch.Entries.reserve(batch.Size);
+    for (size_t i = 0; i < FList.size(); ++i) {
+      if (choice[i] == 0) continue;
+      TBatch& batch = batches[choice[i] - 1];
+      if (take(batch, batch.Entries.empty() ? nullptr : &batch.Entries.back(), FList[i]))
+        batch.Entries.push_back(std::move(FList[i]));
     }
   }
   FList.clear();  // frees the words no list takes
+  std::vector<uint32_t>().swap(choice);
 
   for (TBatch& batch : batches) {
     TUnknownWordList& list = *batch.List;
@@ -554,7 +678,7 @@ void TUnknownWordList::MergeSorted(std::vector<TEntry>&& aEntries) {
   merged.reserve(FList.size() + aEntries.size());
   size_t i = 0, j = 0;
   while (i < FList.size() && j < aEntries.size()) {
-    const int order = Platform::CompareStringUser(FList[i].Key, aEntries[j].Key);
+    const int order = Platform::CompareStringUser(FList[i].Key(), aEntries[j].Key());
     if (order <= 0) {
       if (order == 0) ++j;  // the key is here already: the new word is refused
       merged.push_back(std::move(FList[i++]));
@@ -577,7 +701,7 @@ void TUnknownWordList::Delete(int32_t aIndex) {
   FList.erase(FList.begin() + aIndex);
 }
 
-bool TUnknownWordList::Delete(const std::u16string& aWord) {
+bool TUnknownWordList::Delete(std::u16string_view aWord) {
   int32_t index = 0;
   if (!Find(aWord, index)) return false;
   FList.erase(FList.begin() + index);
@@ -591,9 +715,9 @@ std::unique_ptr<TUnknownWord> TUnknownWordList::Extract(int32_t aIndex) {
   return word;
 }
 
-const std::u16string& TUnknownWordList::GetText(int32_t aIndex) const {
+std::u16string_view TUnknownWordList::GetText(int32_t aIndex) const {
   CheckIndex(aIndex);
-  return FList[aIndex].Key;
+  return FList[aIndex].Key();
 }
 
 TUnknownWord* TUnknownWordList::GetUnknownWord(int32_t aIndex) const {

@@ -6,6 +6,7 @@
 //
 // How words are keyed here decides which spellings count as one word in the
 // dialog's lists, in the remembered word list and in the host's results.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -160,10 +161,54 @@ class TSegmentDataList {
 };
 
 // ---------------------------------------------------------------------------
+// The segments of a word's occurrences, as TUnknownWord::Data gives them: a
+// read-only view of the word's own array, valid until the next Add to the
+// word or its destruction (a DeleteData moves only the entries behind the
+// one removed, so a caller that deletes from the last entry to the first
+// may keep reading the view below that entry). It
+// reads like the vector it stands for (size, index, iteration, comparison),
+// and converts to one where a copy is wanted.
+class TSegmentRefs {
+ public:
+  using value_type = const TSegmentData*;
+  using const_iterator = const value_type*;
+  using iterator = const_iterator;
+  using size_type = std::size_t;
+
+  TSegmentRefs(const_iterator aBegin, std::size_t aSize) : FBegin(aBegin), FSize(aSize) {}
+
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  const_iterator begin() const { return FBegin; }
+  const_iterator end() const { return FBegin + FSize; }
+  value_type operator[](std::size_t aIndex) const { return FBegin[aIndex]; }
+  value_type front() const { return FBegin[0]; }
+  value_type back() const { return FBegin[FSize - 1]; }
+  operator std::vector<value_type>() const { return std::vector<value_type>(begin(), end()); }
+
+  friend bool operator==(const TSegmentRefs& a, const TSegmentRefs& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const TSegmentRefs& a, const std::vector<value_type>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  const_iterator FBegin;
+  std::size_t FSize;
+};
+
+// ---------------------------------------------------------------------------
 // An unknown word with one segment reference per reported occurrence.
+//
+// A check of a large job holds hundreds of thousands of words at once, most
+// of them met once: a word is one small heap block (its text, one occurrence
+// held in place, the key only where it differs from the text), and the lists
+// that own words hold nothing else per word.
 class TUnknownWord {
  public:
   explicit TUnknownWord(std::u16string aText);
+  ~TUnknownWord();
   TUnknownWord(const TUnknownWord&) = delete;
   TUnknownWord& operator=(const TUnknownWord&) = delete;
 
@@ -183,29 +228,49 @@ class TUnknownWord {
   static void KeyOf(std::u16string_view aWord, std::u16string& aKey);
 
   // The displayed text, also written to the remembered word list. Setting a
-  // different text forgets the cached key.
+  // different text forgets the cached key; a list that holds the word lists
+  // it under its new key from then on, though not in its sorted place (the
+  // next Distribute treats it as out of order).
   const std::u16string& Text() const { return FText; }
   void SetText(const std::u16string& aValue);
 
-  // KeyOf(Text), computed on first use and cached.
-  const std::u16string& Key() const;
+  // KeyOf(Text), computed on first use and cached; valid until the text
+  // changes.
+  std::u16string_view Key() const;
 
   // The segments of the reported occurrences in the order of the Add calls;
   // the same segment once per occurrence; an entry may be null.
-  const std::vector<const TSegmentData*>& Data() const { return FData; }
+  TSegmentRefs Data() const;
   void Add(const TSegmentData* aSegData);
-  // Removes occurrence aIndex from Data (the segment itself is not touched).
-  void DeleteData(int32_t aIndex) { FData.erase(FData.begin() + aIndex); }
+  // Removes occurrence aIndex from Data (the segment itself is not touched);
+  // never moves the array (see TSegmentRefs).
+  void DeleteData(int32_t aIndex);
 
   // When aWord differs from Text (exact comparison), the word is shown in its
   // key form from now on; the cached key stays.
   void UpdateText(const std::u16string& aWord);
 
  private:
+  friend class TUnknownWordList;
+  // A word whose key, aKey, is known already.
+  TUnknownWord(std::u16string aText, std::u16string_view aKey);
+  bool InPlace() const { return FCapacityLog == 0; }
+
   std::u16string FText;
-  std::vector<const TSegmentData*> FData;
-  mutable std::u16string FKey;       // the cached key, unless FKeyIsText
+  // The occurrences: one held in place (FCapacityLog 0), or an array of
+  // 2^FCapacityLog entries.
+  union {
+    const TSegmentData* FOne;
+    const TSegmentData** FMany;
+  };
+  uint32_t FCount = 0;
+  uint8_t FCapacityLog = 0;
   mutable bool FKeyIsText = false;  // the key is FText itself
+  // Set when SetText changed the key; cleared when a list takes the word.
+  bool FRekeyed = false;
+  // The cached key's code units when computed and not FText: as many as
+  // FText's (a key has its text's length).
+  mutable std::unique_ptr<char16_t[]> FKey;
 };
 
 // ---------------------------------------------------------------------------
@@ -249,7 +314,7 @@ class TUnknownWordList {
   void Delete(int32_t aIndex);
   // Removes and frees the entry whose key is aWord exactly as passed (a key,
   // not a spelling); returns whether one was found.
-  bool Delete(const std::u16string& aWord);
+  bool Delete(std::u16string_view aWord);
 
   // Detaches the word of entry aIndex and removes the entry; the caller owns
   // the word.
@@ -266,25 +331,32 @@ class TUnknownWordList {
   // one walk. aTarget must not name this list.
   void Distribute(const std::function<TUnknownWordList*(const TUnknownWord& aWord)>& aTarget);
 
+  // The sort at the end of a bulk insert keys the words in runs of about
+  // this many bytes of collation keys and merges the runs (see Sort); the
+  // order is the same for any size. Returns the size before.
+  static std::size_t SetSortRunBytes(std::size_t aBytes);
+
   // Binary search for the key aWord exactly as passed: true with its index, or
   // false with the index at which it would be inserted.
-  bool Find(const std::u16string& aWord, int32_t& aIndex) const;
+  bool Find(std::u16string_view aWord, int32_t& aIndex) const;
 
-  // The key of entry aIndex (not the word's Text).
-  const std::u16string& GetText(int32_t aIndex) const;
+  // The key of entry aIndex (not the word's Text); valid while the word's
+  // text stays.
+  std::u16string_view GetText(int32_t aIndex) const;
   TUnknownWord* GetUnknownWord(int32_t aIndex) const;
 
  private:
+  // A word is listed under its own cached Key: an entry holds nothing else.
   struct TEntry {
-    std::u16string Key;
     std::unique_ptr<TUnknownWord> Word;
+    std::u16string_view Key() const { return Word->Key(); }
   };
   bool Sorted() const { return FBulkInsertCount <= 0; }
   void CheckIndex(int32_t aIndex) const;
   void Sort();
   // Find, first trying the place after the last entry: a key that sorts
   // there (words added in the list's order) costs one comparison.
-  bool FindForInsert(const std::u16string& aKey, int32_t& aIndex) const;
+  bool FindForInsert(std::u16string_view aKey, int32_t& aIndex) const;
   // Takes aEntries, sorted by key with each key once, none of them yet in
   // this sorted list, by one merge walk; on a key present in both, the
   // entry already here stays and the new one is freed.

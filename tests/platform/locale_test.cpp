@@ -83,7 +83,9 @@ TEST_P(LocaleTest, SortKeysOrderAsTheCollationTiesIncluded) {
       u"é", u"e", u"E", u"è", u"ê", u"résumé", u"resume", u"Resume", u"côte", u"coté", u"cote", u"côté",
       u"a-b", u"ab", u"a b", u"a'b", u"A-B", u"abc", u"ab", u"aa", u"a1", u"1a", u"10", u"9",
       std::u16string(u"a\0x", 3), std::u16string(u"a\0y", 3), std::u16string(u"a\0", 2),
-      u"a\xD801\xDC00", u"a\xD800", u"a\xDC00", u"\xFFFF", u"ÄЖΩ", u"äжω"};
+      u"a\xD801\xDC00", u"a\xD800", u"a\xDC00", u"\xFFFF", u"ÄЖΩ", u"äжω",
+      // Where the key's code for a weight or a code unit grows by a byte.
+      u"\x7E", u"\x7F", u"\x80", u"a\x7F", u"a\x80", u"\u3FFF", u"\u4000", u"a\u3FFE", u"a\u3FFF", u"a\u4000"};
   for (const auto& a : words) {
     EXPECT_EQ(Platform::SortKeyUser(a), Platform::SortKeyUser(a));
     for (const auto& b : words) EXPECT_TRUE(KeysOrderAsCollation(a, b));

@@ -192,6 +192,65 @@ TEST(UnknownWordTest, KeyIsCachedUntilTextChanges) {
   EXPECT_EQ(u.Key(), u"nato");
 }
 
+// The occurrences as a plain vector would hold them, through the change from
+// the one kept in place to an array and every growth of the array, with
+// deletes at the front, in the middle and at the end in between.
+TEST(UnknownWordTest, OccurrencesKeepTheirOrderThroughGrowthAndDeletes) {
+  TSegmentDataList segments;
+  for (int i = 0; i < 40; ++i) segments.Add(nullptr, u"", std::u16string(1, static_cast<char16_t>(u'a' + i)));
+  struct {
+    const char* Name;
+    int Adds;
+    std::vector<int> Deletes;  // positions, taken from the front when negative
+  } cases[] = {
+      {"none", 0, {}},
+      {"one, in place", 1, {}},
+      {"one deleted", 1, {0}},
+      {"two: the first array", 2, {}},
+      {"three, the middle one deleted", 3, {1}},
+      {"past several growths, deletes everywhere", 33, {0, 15, 30, -1, 5}},
+      {"all deleted, then more added", 5, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TUnknownWord word(u"kelime");
+    std::vector<const TSegmentData*> model;
+    for (int i = 0; i < c.Adds; ++i) {
+      const TSegmentData* segment = i % 7 == 3 ? nullptr : &segments[static_cast<size_t>(i)];
+      word.Add(segment);
+      model.push_back(segment);
+    }
+    for (int at : c.Deletes) {
+      const int index = at < 0 ? static_cast<int>(model.size()) - 1 : at;
+      word.DeleteData(index);
+      model.erase(model.begin() + index);
+    }
+    EXPECT_EQ(word.Data(), model);
+    // A word emptied keeps taking occurrences.
+    word.Add(&segments[39]);
+    model.push_back(&segments[39]);
+    EXPECT_EQ(word.Data(), model);
+    EXPECT_EQ(word.Data().size(), model.size());
+    EXPECT_EQ(word.Data().back(), &segments[39]);
+    EXPECT_EQ(std::vector<const TSegmentData*>(word.Data()), model);
+  }
+}
+
+// A different spelling shows the key even when the key was never asked for,
+// and the key of a word whose text differs from it has the text's length.
+TEST(UnknownWordTest, UpdateTextBeforeAnyKeyAndKeyOfADifferentText) {
+  TUnknownWord word(u"Kitap\u00C7\u0131");
+  word.UpdateText(u"K\u0130TAP\u00C7I");
+  EXPECT_EQ(word.Text(), u"kitap\u00E7\u0131");
+  EXPECT_EQ(word.Key(), u"kitap\u00E7\u0131");
+
+  TUnknownWord capital(u"Elma");
+  EXPECT_EQ(capital.Key(), u"elma");
+  EXPECT_EQ(capital.Key().size(), capital.Text().size());
+  capital.UpdateText(u"Elma");  // the same spelling: nothing changes
+  EXPECT_EQ(capital.Text(), u"Elma");
+}
+
 class UnknownWordListTest : public ::testing::Test {
  protected:
   TSegmentData S1{nullptr, u"", u"1"}, S2{nullptr, u"", u"2"}, S3{nullptr, u"", u"3"};
@@ -256,7 +315,7 @@ TEST_F(UnknownWordListTest, StaysSortedByTheUserCollation) {
     TUnknownWordList list;
     for (const char16_t* w : {u"d", u"\u00C7ay", u"armut", u"NATO", u"c", u"b"}) list.Add(w, &S1);
     std::vector<std::u16string> keys;
-    for (int32_t i = 0; i < list.Count(); ++i) keys.push_back(list.GetText(i));
+    for (int32_t i = 0; i < list.Count(); ++i) keys.emplace_back(list.GetText(i));
     EXPECT_EQ(keys, c.Order);
     for (int32_t i = 0; i < list.Count(); ++i) {
       int32_t at = -1;
@@ -266,6 +325,55 @@ TEST_F(UnknownWordListTest, StaysSortedByTheUserCollation) {
     int32_t at = -1;
     EXPECT_FALSE(list.Find(u"bb", at));
     EXPECT_EQ(at, c.InsertBB);
+  }
+  Platform::ResetUserLocale();
+}
+
+// The sort at the end of a bulk insert keys the words in runs and merges
+// them: whatever the runs' size, the order is that of one stable sort by the
+// collation, equal keys from a bulk insert in the order they were added.
+TEST_F(UnknownWordListTest, BulkInsertSortsAlikeInRunsOfAnySize) {
+  // Dictionary-like words with Turkish letters and case variants, in an
+  // order far from sorted, and keys that occur twice.
+  std::vector<std::u16string> words;
+  const std::u16string stems[] = {u"kitap", u"\u00E7ay", u"Istanbul", u"\u0131\u015F\u0131k", u"armut",
+                                  u"NATO",  u"\u00F6\u011F\u00FCn", u"zeytin", u"cay", u"Kitap"};
+  for (int n = 0; n < 300; ++n) words.push_back(stems[(n * 7) % 10] + std::u16string(1, static_cast<char16_t>(u'z' - n % 26)));
+  words.push_back(u"KITAPZ");
+  // Every word once more, in a segment of its own: the order of a key's two
+  // entries shows.
+  const size_t first = words.size();
+  for (size_t i = 0; i < first; ++i) words.push_back(words[i]);
+
+  auto sorted = [&](std::size_t aRunBytes) {
+    const std::size_t before = TUnknownWordList::SetSortRunBytes(aRunBytes);
+    TUnknownWordList list;
+    list.BeginBulkInsert();
+    for (size_t i = 0; i < words.size(); ++i) {
+      auto word = std::make_unique<TUnknownWord>(words[i]);
+      word->Add(i < first ? &S1 : i % 2 ? &S2 : &S3);
+      list.Add(std::move(word));
+    }
+    list.EndBulkInsert();
+    TUnknownWordList::SetSortRunBytes(before);
+    std::vector<std::pair<std::u16string, const TSegmentData*>> out;
+    for (int32_t i = 0; i < list.Count(); ++i)
+      out.emplace_back(list.GetUnknownWord(i)->Text(), list.GetUnknownWord(i)->Data().front());
+    return out;
+  };
+  for (const char* locale : {"C", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    TestSupport::TScratch scratch;
+    scratch.Set("LC_ALL", std::string(locale));
+    Platform::ResetUserLocale();
+    const auto once = sorted(std::size_t{1} << 30);
+    ASSERT_EQ(once.size(), words.size());
+    for (size_t i = 1; i < once.size(); ++i)
+      ASSERT_LE(Platform::CompareStringUser(TUnknownWord::KeyOf(once[i - 1].first), TUnknownWord::KeyOf(once[i].first)), 0);
+    for (std::size_t runBytes : {std::size_t{1}, std::size_t{40}, std::size_t{1000}, std::size_t{5000}}) {
+      SCOPED_TRACE(runBytes);
+      EXPECT_EQ(sorted(runBytes), once);
+    }
   }
   Platform::ResetUserLocale();
 }
@@ -362,7 +470,7 @@ class DistributeTest : public ::testing::Test {
   static std::vector<TEntry> Snapshot(const TUnknownWordList& aList) {
     std::vector<TEntry> out;
     for (int32_t i = 0; i < aList.Count(); ++i)
-      out.push_back({aList.GetText(i), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
+      out.push_back({std::u16string(aList.GetText(i)), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
     return out;
   }
 
@@ -477,7 +585,7 @@ TEST_F(DistributeTest, ExpectedListsForAReview) {
   });
   auto keys = [](const TUnknownWordList& aList) {
     std::vector<std::u16string> out;
-    for (int32_t i = 0; i < aList.Count(); ++i) out.push_back(aList.GetText(i));
+    for (int32_t i = 0; i < aList.Count(); ++i) out.emplace_back(aList.GetText(i));
     return out;
   };
   EXPECT_EQ(keys(confirmed), (std::vector<std::u16string>{u"ankara", u"cay", u"\u00E7ay", u"\u011Fa", u"\u0131\u015F\u0131k",

@@ -36,7 +36,7 @@ struct TWordState {
 std::vector<TWordState> StatesOf(const TUnknownWordList& aList) {
   std::vector<TWordState> out;
   for (int32_t i = 0; i < aList.Count(); ++i)
-    out.push_back({aList.GetText(i), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
+    out.push_back({std::u16string(aList.GetText(i)), aList.GetUnknownWord(i)->Text(), aList.GetUnknownWord(i)->Data()});
   return out;
 }
 
@@ -86,11 +86,11 @@ TEST_F(ReviewResults, OkHandsEachListItsWordsInKeyOrder) {
         d.AcceptWord(u"armut");
         for (int32_t i = 0; i < d.FUnknownWords->Count(); ++i) {
           const TUnknownWord* w = (*d.FUnknownWords)[i];
-          left.push_back({w->Key(), w->Text(), w->Data()});
+          left.push_back({std::u16string(w->Key()), w->Text(), w->Data()});
         }
         for (int32_t i = 0; i < d.ExcludedListBox->Count(); ++i) {
           const auto* w = d.ExcludedListBox->Items().Object<TUnknownWord>(i);
-          right.push_back({w->Key(), w->Text(), w->Data()});
+          right.push_back({std::u16string(w->Key()), w->Text(), w->Data()});
         }
         d.CloseButton->Click();
       };
@@ -125,7 +125,7 @@ TEST_F(ReviewResults, TheFalseAlarmsOfATurkishReview) {
   TDialog::TOptions options;
   ASSERT_EQ(TDialog::Execute(nullptr, options, Segments, &confirmed, &discarded, Speller), 1);
   std::vector<std::u16string> keys;
-  for (int32_t i = 0; i < discarded.Count(); ++i) keys.push_back(discarded.GetText(i));
+  for (int32_t i = 0; i < discarded.Count(); ++i) keys.emplace_back(discarded.GetText(i));
   // KİTAP has no small letter: it keeps its own key, apart from kitap.
   EXPECT_THAT(keys, ElementsAre(u"K\u0130TAP", u"nato", u"vb.", u"zeytin"));
   EXPECT_THAT(ListTexts(discarded), ElementsAre(u"K\u0130TAP", u"nato", u"vb.", u"zeytin"));
