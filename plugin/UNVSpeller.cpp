@@ -332,8 +332,8 @@ TQAPluginResult* TDeclareSpeller::F1GetNextResult() {
       continue;
     }
     const TSegmentData* segment = instances[static_cast<std::size_t>(F1ObjCurr)];
-    F1ResultText.assign(F1Confirmed.GetText(F1ListCurr));
-    F1Result.Text = F1ResultText.c_str();
+    // A key is a C string that lives as long as the run's words.
+    F1Result.Text = F1Confirmed.GetText(F1ListCurr).data();
     if (++F1ObjCurr >= static_cast<int32_t>(instances.size())) {
       F1ObjCurr = 0;
       ++F1ListCurr;

@@ -111,7 +111,6 @@ class TDeclareSpeller : public TDeclareInfo {
   int32_t F1ListCurr = 0;
   int32_t F1ObjCurr = 0;
   TQAPluginResult F1Result{};
-  std::u16string F1ResultText;  // what F1Result.Text points at, until the next result
   TQAPluginResultOptions F1ResultOpt{};
   // Whether the review of the current run ended with OK: results are handed
   // out only then (F1ModalResult may still hold an earlier run's OK).

@@ -271,8 +271,7 @@ TUnknownWord::TUnknownWord(std::u16string aText, std::u16string_view aKey) : FTe
   if (aKey == FText) {
     FKeyIsText = true;
   } else {
-    FKey = std::make_unique_for_overwrite<char16_t[]>(aKey.size());
-    std::copy(aKey.begin(), aKey.end(), FKey.get());
+    StoreKey(aKey);
   }
 }
 
@@ -342,10 +341,18 @@ std::u16string_view TUnknownWord::Key() const {
       FKeyIsText = true;
       return FText;
     }
-    FKey = std::make_unique_for_overwrite<char16_t[]>(key.size());
-    std::copy(key.begin(), key.end(), FKey.get());
+    StoreKey(key);
   }
   return std::u16string_view(FKey.get(), FText.size());
+}
+
+// The key's code units with a terminating zero: the plug-in hands a key to the
+// host as a C string that stays valid as long as the word (the host may keep
+// the pointer of every result until the run ends).
+void TUnknownWord::StoreKey(std::u16string_view aKey) const {
+  FKey = std::make_unique_for_overwrite<char16_t[]>(aKey.size() + 1);
+  std::copy(aKey.begin(), aKey.end(), FKey.get());
+  FKey[aKey.size()] = u'\0';
 }
 
 TSegmentRefs TUnknownWord::Data() const { return TSegmentRefs(InPlace() ? &FOne : FMany, FCount); }

@@ -255,6 +255,7 @@ class TUnknownWord {
   // A word whose key, aKey, is known already.
   TUnknownWord(std::u16string aText, std::u16string_view aKey);
   bool InPlace() const { return FCapacityLog == 0; }
+  void StoreKey(std::u16string_view aKey) const;
 
   std::u16string FText;
   // The occurrences: one held in place (FCapacityLog 0), or an array of
@@ -341,7 +342,7 @@ class TUnknownWordList {
   bool Find(std::u16string_view aWord, int32_t& aIndex) const;
 
   // The key of entry aIndex (not the word's Text); valid while the word's
-  // text stays.
+  // text stays, and followed by a zero code unit (a C string).
   std::u16string_view GetText(int32_t aIndex) const;
   TUnknownWord* GetUnknownWord(int32_t aIndex) const;
 

@@ -1,5 +1,6 @@
 // The check run of the "Turkish" function, driven like the host drives it,
 // with the real speller, the real dictionary and the review dialog headless.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #ifndef _WIN32
@@ -360,6 +361,24 @@ TEST_F(SpellerRun, CancelInTheProgressWindowIgnoresTheRest) {
   FDeclare->F1ProcessEnd();
   EXPECT_EQ(ProgressDialog, nullptr);
   EXPECT_FALSE(Platform::FileExists(SettingsFile));
+}
+
+TEST_F(SpellerRun, EveryResultTextStaysValidUntilTheRunEnds) {
+  // A host may keep the text pointer of each result and read them all after
+  // the last call; "Yanlız" is keyed by a lower-case form it does not hold as
+  // its text, so its key has storage of its own.
+  FScratch.Set("NORVIX_SPELLER_BATCH", "1");
+  const std::vector<std::u16string> targets = {u"Yanlız değil.", u"yanlız", u"HERKEZ geldi."};
+  FDeclare->F1ProcessBegin(nullptr);
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    FDeclare->F1ProcessSegment(TQASegmentInfo{nullptr, nullptr, u"", targets[i].c_str(), &FIds[i]});
+  std::vector<const char16_t*> kept;
+  for (TQAPluginResult* r = FDeclare->F1GetFirstResult(); r; r = FDeclare->F1GetNextResult()) kept.push_back(r->Text);
+  ASSERT_EQ(kept.size(), 3u);
+  std::vector<std::u16string> texts(kept.begin(), kept.end());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"HERKEZ", u"yanlız", u"yanlız"}));
+  FDeclare->F1ProcessEnd();
 }
 
 TEST_F(SpellerRun, AnsiTargetsAreReadWhenNoWideTextComes) {
