@@ -213,7 +213,7 @@ void TSpellerConfirmDialog::FormCreate(TObject* /*Sender*/) {
 }
 
 void TSpellerConfirmDialog::FormActivate(TObject* /*Sender*/) {
-  SetFontSize(10);
+  SetFontSize(COpeningFontSize);
   if (WordListView->ItemCount() > 0) {
     WordListView->SetItemFocused(0);
     WordListView->SetSelected(0, true);
@@ -494,6 +494,20 @@ void FitToFont(TSpellerConfirmDialog& d) {
   d.MainStatusBar->SetHeight(std::max(19, text + 6));
   d.CurrentSegmentEdit->SetBounds(d.CurrentSegmentEdit->Left(), d.CurrentSegmentEdit->Top(),
                                   std::max(50, TextWidthOf(font, u"00000") + 12), std::max(21, text + 8));
+  // The Word and Instances columns keep their design widths up to the font
+  // the dialog opens with and widen in proportion above it, so that the
+  // header's "Instances" and the words stay whole; they only grow, so a
+  // column the user made wider stays so.
+  TFont opening = font;
+  opening.SetSize(TSpellerConfirmDialog::COpeningFontSize);
+  const int32_t openingText = std::max(1, TextHeightOf(opening));
+  const std::pair<int32_t, int32_t> columns[] = {{0, TSpellerConfirmDialog::CWordColumnWidth},
+                                                 {1, TSpellerConfirmDialog::CInstancesColumnWidth}};
+  for (const auto& [index, designWidth] : columns) {
+    TListColumn* column = d.WordListView->Columns(index);
+    const int32_t need = std::max(designWidth, designWidth * text / openingText);
+    if (column->Width() < need) column->SetWidth(need);
+  }
 }
 
 }  // namespace
