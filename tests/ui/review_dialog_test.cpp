@@ -567,9 +567,8 @@ TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
 // points they keep their design sizes.
 TEST_F(ReviewDialog, ButtonsInstanceBoxAndStatusBarGrowWithTheFont) {
   OpenWith({u"alfa"});
-  // Up to the size the dialog opens with, the columns have their design widths.
+  // At the size the dialog opens with, the Word column has its design width.
   EXPECT_EQ(D().WordListView->Columns(0)->Width(), TSpellerConfirmDialog::CWordColumnWidth);
-  EXPECT_EQ(D().WordListView->Columns(1)->Width(), TSpellerConfirmDialog::CInstancesColumnWidth);
   for (int size = 8; size <= 14; ++size) {
     SCOPED_TRACE(size);
     D().SetFontSize(size);
@@ -587,9 +586,10 @@ TEST_F(ReviewDialog, ButtonsInstanceBoxAndStatusBarGrowWithTheFont) {
     EXPECT_GE(D().CurrentSegmentEdit->Width(), Forms::TextWidthOf(font, u"00000") + 12);
     EXPECT_GE(D().MainStatusBar->Height(), text + 6);
     EXPECT_EQ(D().SourceSegmentEdit->Top(), D().CurrentSegmentEdit->Top() + D().CurrentSegmentEdit->Height() + 6);
-    // The Instances header was cut at 14 points while the column kept its design width.
+    // The Instances header was cut at 14 points while the column kept its
+    // design width, and shortened at 10 points in a wider face than the design's.
     const Forms::TListColumn* instances = D().WordListView->Columns(1);
-    EXPECT_GE(instances->Width(), Forms::TextWidthOf(font, instances->Caption()) + 12);
+    EXPECT_GE(instances->Width(), Forms::TextWidthOf(font, instances->Caption()) + 16);
   }
   // Back at the size the dialog opens with, a column the font widened stays as wide.
   D().SetFontSize(10);
