@@ -213,7 +213,7 @@ void TSpellerConfirmDialog::FormCreate(TObject* /*Sender*/) {
 }
 
 void TSpellerConfirmDialog::FormActivate(TObject* /*Sender*/) {
-  SetFontSize(10);
+  SetFontSize(COpeningFontSize);
   if (WordListView->ItemCount() > 0) {
     WordListView->SetItemFocused(0);
     WordListView->SetSelected(0, true);
@@ -478,6 +478,11 @@ namespace {
 // Room for the captions and numbers at the font in force: the buttons on the
 // right, the instance number and the status bar grow with the text (never
 // below their design sizes), so that nothing is cut at 14 points.
+// The room a list header leaves beside a column's caption: the text margins
+// of the system's header control (three edges on each side) and a little
+// more, so that the caption is not shortened with an ellipsis.
+constexpr int32_t CHeaderTextRoom = 16;
+
 void FitToFont(TSpellerConfirmDialog& d) {
   const TFont& font = d.Font();
   const int32_t text = TextHeightOf(font);
@@ -494,6 +499,22 @@ void FitToFont(TSpellerConfirmDialog& d) {
   d.MainStatusBar->SetHeight(std::max(19, text + 6));
   d.CurrentSegmentEdit->SetBounds(d.CurrentSegmentEdit->Left(), d.CurrentSegmentEdit->Top(),
                                   std::max(50, TextWidthOf(font, u"00000") + 12), std::max(21, text + 8));
+  // The Word and Instances columns keep their design widths up to the font
+  // the dialog opens with and widen in proportion above it, and never leave
+  // less than their captions need (with the header's text margins), so that
+  // the header's "Instances" and the words stay whole in any face the system
+  // gives; they only grow, so a column the user made wider stays so.
+  TFont opening = font;
+  opening.SetSize(TSpellerConfirmDialog::COpeningFontSize);
+  const int32_t openingText = std::max(1, TextHeightOf(opening));
+  const std::pair<int32_t, int32_t> columns[] = {{0, TSpellerConfirmDialog::CWordColumnWidth},
+                                                 {1, TSpellerConfirmDialog::CInstancesColumnWidth}};
+  for (const auto& [index, designWidth] : columns) {
+    TListColumn* column = d.WordListView->Columns(index);
+    const int32_t need = std::max({designWidth, designWidth * text / openingText,
+                                   TextWidthOf(font, column->Caption()) + CHeaderTextRoom});
+    if (column->Width() < need) column->SetWidth(need);
+  }
 }
 
 }  // namespace

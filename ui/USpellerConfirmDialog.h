@@ -249,6 +249,11 @@ class TSpellerConfirmDialog : public Forms::TForm {
   void SortUnknownWords();
   int CompareWords(const TUnknownWord* aLeft, const TUnknownWord* aRight) const;
   void SetFontSize(int32_t aSize);
+  // The design widths of the word list's Word and Instances columns, kept up
+  // to the font size the dialog opens with and widened in proportion above.
+  static constexpr int32_t CWordColumnWidth = 100;
+  static constexpr int32_t CInstancesColumnWidth = 68;
+  static constexpr int32_t COpeningFontSize = 10;
 
   void FormCreate(Forms::TObject* Sender);
   void FormActivate(Forms::TObject* Sender);

@@ -224,9 +224,9 @@ void TSpellerConfirmDialog::CreateDesign() {
   WordListView->SetShowHint(true);
   WordListView->SetTabStop(true);
   {
-    TListColumn* word = WordListView->AddColumn(u"Word", 100);
+    TListColumn* word = WordListView->AddColumn(u"Word", CWordColumnWidth);
     word->SetMinWidth(60);
-    TListColumn* count = WordListView->AddColumn(u"Instances", 68);
+    TListColumn* count = WordListView->AddColumn(u"Instances", CInstancesColumnWidth);
     count->SetAlignment(taRightJustify);
     count->SetMinWidth(40);
     TListColumn* sample = WordListView->AddColumn(u"Sample");

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -444,9 +445,41 @@ class TCheckBoxPeer : public TPeer {
   TCheckBox& Box;
 };
 
+// A group box drawn as the dialogs' layouts expect: the frame line runs
+// through the middle of the caption, which sits on it, as on the Windows
+// group box. Qt's own frame starts below the caption, where the first row of
+// a layout made for that box already lies (at 8 points it ran through the
+// first check box).
+class TCaptionOnFrameGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // An etched line: a dark one with a light one inside it.
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty()) return;
+    const QRect caption(CCaptionLeft, 0, metrics.horizontalAdvance(QString(title()).remove(u'&')) + 2 * CCaptionPad,
+                        metrics.height());
+    painter.fillRect(caption, palette().brush(QPalette::Window));
+    painter.drawItemText(caption, ::Qt::AlignCenter | ::Qt::TextShowMnemonic, palette(), isEnabled(), title(),
+                         QPalette::WindowText);
+  }
+
+ private:
+  static constexpr int CCaptionLeft = 6;
+  static constexpr int CCaptionPad = 2;
+};
+
 class TGroupBoxPeer : public TPeer {
  public:
-  TGroupBoxPeer(TControl& c, QWidget* parent) : TPeer(c, new QGroupBox(parent)) {}
+  TGroupBoxPeer(TControl& c, QWidget* parent) : TPeer(c, new TCaptionOnFrameGroupBox(parent)) {}
   void Apply(TChange w) override {
     if (w == chText) static_cast<QGroupBox*>(FWidget.data())->setTitle(ToQ(Control.Caption()));
     else TPeer::Apply(w);

@@ -586,3 +586,40 @@ TEST_F(TQtTest, TheMenuBarKeepsTheSystemMenuFontWhenTheFormsFontChanges) {
     EXPECT_EQ(W(*f.View)->font().pointSize(), size);  // the controls do take the form's font
   }
 }
+
+// A group box's frame line runs through its caption, as the layouts made for
+// it expect, so that a first row placed one text line below its top stays
+// clear of the line (Qt's own frame began below the caption and ran through
+// the first check box at 8 points).
+TEST_F(TQtTest, AGroupBoxFrameRunsThroughItsCaptionAboveTheFirstRow) {
+  for (int size : {8, 10, 14}) {
+    SCOPED_TRACE(size);
+    TForm f(nullptr);
+    f.SetBounds(100, 100, 340, 200);
+    TFont font = f.Font();
+    font.SetSize(size);
+    f.SetFont(font);
+    auto* group = f.Make<TGroupBox>(&f);
+    group->SetBounds(8, 8, 320, 150);
+    group->SetCaption(u"Exclude");
+    const int32_t step = TextHeightOf(f.Font()) + 3;  // as the exclusion options place their rows
+    auto* box = f.Make<TCheckBox>(group);
+    box->SetBounds(8, step, 200, step);
+    box->SetCaption(u"Words with numbers");
+    f.Show();
+    Settle();
+    const QImage image = W(*group)->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    // Down a column right of the caption and of the box: the first pixel that
+    // is not the background is the frame line.
+    const int x = static_cast<int>((group->Width() - 20) * ratio);
+    const QColor background = image.pixelColor(x, 0);
+    int line = -1;
+    for (int y = 0; y < image.height() && line < 0; ++y)
+      if (image.pixelColor(x, y) != background) line = y;
+    ASSERT_GE(line, 0);
+    EXPECT_LT(line, box->Top() * ratio);
+    EXPECT_LE(line, TextHeightOf(f.Font()) * ratio);
+    f.Hide();
+  }
+}

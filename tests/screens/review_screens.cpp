@@ -1,5 +1,6 @@
-// The review dialog over a few realistic segments, checked by the real
-// speller with the dictionary of the plug-in folder, in both working modes.
+// The opener of the review dialog: a few realistic segments, checked by the
+// real speller with the dictionary of the plug-in folder, in both working
+// modes.
 #include <memory>
 #include <set>
 #include <string>
@@ -53,7 +54,8 @@ void Arrange(TDialog& aDialog, const std::set<std::u16string>& aTexts, const std
   for (const std::u16string& text : move) aDialog.DiscardWord(text);
   if (move.size() != aTexts.size()) {
     std::u16string words;
-    for (int32_t i = 0; i < aDialog.FUnknownWords->Count(); ++i) words += u" " + aDialog.FUnknownWords->Items(i)->Text();
+    for (int32_t i = 0; i < aDialog.FUnknownWords->Count(); ++i)
+      words += u" " + aDialog.FUnknownWords->Items(i)->Text();
     Fail("not every word to move is in the list:" + Platform::ToUtf8(words));
   }
   Focus(*aDialog.WordListView);
@@ -70,75 +72,87 @@ void Arrange(TDialog& aDialog, const std::set<std::u16string>& aTexts, const std
   Settle();
 }
 
-void Review(TDialog::TWorkingMode aMode, const std::function<void(TDialog&)>& aWhileShown) {
-  TDialog::TSegmentList segments;
-  for (const auto& [source, target] : CSegments)
-    segments.Add(nullptr, source, target);
-  auto speller = std::make_shared<TSpellerSpanish>(nullptr);
-  TUnknownWordList confirmed, discarded;
-  TDialog::TOptions options;
-  options.WorkingMode = aMode;
-  options.Speller = TSpellerConfirmOptionsFrame::CDefaultOptions;
-  WhileModal([&] { TDialog::Execute(nullptr, options, segments, &confirmed, &discarded, speller); },
-             [&](Forms::TCustomForm& aForm) {
-               if (TDialog* dialog = Shown<TDialog>(aForm)) aWhileShown(*dialog);
-             },
-             Forms::mrCancel);
+// Sets the font to aSize with Enlarge Font and Reduce Font, as the user
+// would, each command once the idle update has enabled it.
+void SetFontSizeByCommands(TDialog& aDialog, int32_t aSize) {
+  Settle();
+  while (aDialog.Font().Size() < aSize && aDialog.ActionLayoutIncFontSize->Enabled()) {
+    aDialog.ActionLayoutIncFontSize->Execute();
+    Settle();
+  }
+  while (aDialog.Font().Size() > aSize && aDialog.ActionLayoutDecFontSize->Enabled()) {
+    aDialog.ActionLayoutDecFontSize->Execute();
+    Settle();
+  }
+  if (aDialog.Font().Size() != aSize)
+    Fail("the font commands stop at " + std::to_string(aDialog.Font().Size()) + " pt, not at " + std::to_string(aSize));
+}
+
+void FalseAlarms(TDialog& aDialog) {
+  Arrange(aDialog, {u"kısayolları", u"önizleme", u"önizlemesini", u"Vesku"}, u"Orjinal");
+}
+
+void OptionsExpanded(TDialog& aDialog) {
+  FalseAlarms(aDialog);
+  TSpellerConfirmOptionsFrame& frame = *aDialog.OptionsFrame;
+  Focus(*frame.ExpandButton);
+  frame.ActionSettings->Execute();
+  Settle();
+  Focus(*frame.CheckBox4);
+  frame.CheckBox4->SetChecked(true);
+}
+
+// Every selected row stays readable, and the menu bar keeps its font.
+void SelectedRows(TDialog& aDialog) {
+  Focus(*aDialog.WordListView);
+  aDialog.WordListView->ColumnClick(0);
+  Settle();
+  aDialog.WordListView->ClickRow(1);
+  aDialog.WordListView->ClickRow(4, {Forms::ssShift});
+  aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
+  aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
+}
+
+void RealMisspellings(TDialog& aDialog) {
+  Arrange(aDialog, {u"Malesef", u"herkez", u"yalnış", u"Birşey", u"Tabiki"}, u"yanlız");
 }
 
 }  // namespace
 
-void ReviewDialogScreens() {
-  Vesku::Lang::SetPluginModuleFolder(Platform::FromUtf8(GBuild + "/plugin/"));
-
-  // False Alarms: good words the dictionary lacks go to the right.
-  Review(TDialog::wmDiscard, [](TDialog& aDialog) {
-    Arrange(aDialog, {u"kısayolları", u"önizleme", u"önizlemesini", u"Vesku"}, u"Orjinal");
-    Save(aDialog, "review_false_alarms");
-
-    // The exclusion options open, with one box ticked but not yet applied.
-    TSpellerConfirmOptionsFrame& frame = *aDialog.OptionsFrame;
-    Focus(*frame.ExpandButton);
-    frame.ActionSettings->Execute();
-    Settle();
-    Focus(*frame.CheckBox4);
-    frame.CheckBox4->SetChecked(true);
-    Save(aDialog, "review_options_expanded");
-  });
-
-  // Several rows selected in a list sorted by word, with the font enlarged:
-  // every selected row stays readable and the menu bar keeps its font.
-  Review(TDialog::wmDiscard, [](TDialog& aDialog) {
-    Focus(*aDialog.WordListView);
-    aDialog.WordListView->ColumnClick(0);
-    for (int i = 0; i < 4; ++i) aDialog.ActionLayoutIncFontSize->Execute();
-    Settle();
-    aDialog.WordListView->ClickRow(1);
-    aDialog.WordListView->ClickRow(4, {Forms::ssShift});
-    aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
-    aDialog.WordListView->ClickRow(2, {Forms::ssCtrl});
-    Settle();
-    Save(aDialog, "review_selected_rows_large_font");
-  });
-
-  // The smallest, the usual and the largest font the font commands allow:
-  // the buttons, the instance box and the status bar hold their texts.
-  Review(TDialog::wmDiscard, [](TDialog& aDialog) {
-    Arrange(aDialog, {u"Vesku"}, u"Orjinal");
-    for (int32_t size : {8, 10, 14}) {
-      aDialog.SetFontSize(size);
-      Settle();
-      Save(aDialog, "review_" + std::to_string(size) + "pt");
-    }
-  });
-
-  // Real Misspellings: the misspellings go to the right.
-  Review(TDialog::wmAccept, [](TDialog& aDialog) {
-    Arrange(aDialog, {u"Malesef", u"herkez", u"yalnış", u"Birşey", u"Tabiki"}, u"yanlız");
-    Save(aDialog, "review_real_misspellings");
-  });
-
-  Vesku::Lang::SetPluginModuleFolder(u"");
+TTake Review(TReviewState aState) {
+  return [aState](const TShot& aShot) {
+    Vesku::Lang::SetPluginModuleFolder(Platform::FromUtf8(GBuild + "/plugin/"));
+    TDialog::TSegmentList segments;
+    for (const auto& [source, target] : CSegments) segments.Add(nullptr, source, target);
+    auto speller = std::make_shared<TSpellerSpanish>(nullptr);
+    TUnknownWordList confirmed, discarded;
+    TDialog::TOptions options;
+    options.WorkingMode = aState == TReviewState::RealMisspellings ? TDialog::wmAccept : TDialog::wmDiscard;
+    options.Speller = TSpellerConfirmOptionsFrame::CDefaultOptions;
+    WhileModal([&] { TDialog::Execute(nullptr, options, segments, &confirmed, &discarded, speller); },
+               [&](Forms::TCustomForm& aForm) {
+                 TDialog* dialog = Shown<TDialog>(aForm);
+                 if (!dialog) return;
+                 SetFontSizeByCommands(*dialog, aShot.FontSize);
+                 switch (aState) {
+                   case TReviewState::FalseAlarms:
+                     FalseAlarms(*dialog);
+                     break;
+                   case TReviewState::OptionsExpanded:
+                     OptionsExpanded(*dialog);
+                     break;
+                   case TReviewState::SelectedRows:
+                     SelectedRows(*dialog);
+                     break;
+                   case TReviewState::RealMisspellings:
+                     RealMisspellings(*dialog);
+                     break;
+                 }
+                 Save(*dialog, aShot.Name);
+               },
+               Forms::mrCancel);
+    Vesku::Lang::SetPluginModuleFolder(u"");
+  };
 }
 
 }  // namespace Screens

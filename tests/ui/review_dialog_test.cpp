@@ -563,9 +563,12 @@ TEST_F(ReviewDialog, FontSizeLaysTheListsOutBelowTheirLabels) {
 }
 
 // At every font size the buttons hold their captions, the instance box its
-// number and the status bar its text; at 8 points they keep their design sizes.
+// number, the status bar its text and the Instances column its header; at 8
+// points they keep their design sizes.
 TEST_F(ReviewDialog, ButtonsInstanceBoxAndStatusBarGrowWithTheFont) {
   OpenWith({u"alfa"});
+  // At the size the dialog opens with, the Word column has its design width.
+  EXPECT_EQ(D().WordListView->Columns(0)->Width(), TSpellerConfirmDialog::CWordColumnWidth);
   for (int size = 8; size <= 14; ++size) {
     SCOPED_TRACE(size);
     D().SetFontSize(size);
@@ -583,7 +586,14 @@ TEST_F(ReviewDialog, ButtonsInstanceBoxAndStatusBarGrowWithTheFont) {
     EXPECT_GE(D().CurrentSegmentEdit->Width(), Forms::TextWidthOf(font, u"00000") + 12);
     EXPECT_GE(D().MainStatusBar->Height(), text + 6);
     EXPECT_EQ(D().SourceSegmentEdit->Top(), D().CurrentSegmentEdit->Top() + D().CurrentSegmentEdit->Height() + 6);
+    // The Instances header was cut at 14 points while the column kept its
+    // design width, and shortened at 10 points in a wider face than the design's.
+    const Forms::TListColumn* instances = D().WordListView->Columns(1);
+    EXPECT_GE(instances->Width(), Forms::TextWidthOf(font, instances->Caption()) + 16);
   }
+  // Back at the size the dialog opens with, a column the font widened stays as wide.
+  D().SetFontSize(10);
+  EXPECT_GT(D().WordListView->Columns(0)->Width(), TSpellerConfirmDialog::CWordColumnWidth);
   D().SetFontSize(8);
   EXPECT_EQ(D().RightPanel->Width(), 80);
   EXPECT_EQ(D().CancelButton->BoundsRect(), Forms::Bounds(8, 39, 65, 25));

@@ -1,9 +1,9 @@
-// The screens program of the Windows build: the same picture groups as
-// tests/screens (ScreenSupport.h), shown with the Win32 backend and saved
-// from the screen (scripts/screenshots-windows runs it under Wine and Xvfb).
-//   screens <output folder> [build folder]
+// The screens program's hook for the Win32 backend (tests/screens holds the
+// driver and the list of pictures): pictures read from the screen with
+// WindowShot.h, and the modal form found by a thread timer that every
+// message loop dispatches. scripts/screenshots --backend win32 runs it under
+// Wine and Xvfb.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,52 +18,52 @@
 
 #include "WindowShot.h"
 
-namespace Screens {
+namespace Screens::Backend {
 
-void Settle() {
-  // Painting and the idle update; a window shown for the first time also
-  // needs the display server's round trip, hence the short sleeps.
-  for (int i = 0; i < 10; ++i) {
-    Forms::Application->ProcessMessages();
-    Forms::Application->Idle();
-    Sleep(15);
-  }
+const char* const CName = "win32";
+const char* const CLibrarySuffix = ".dll";
+
+bool Start(int, char**) { return Forms::Win32::Install(nullptr); }
+
+void Stop() { Forms::Win32::Uninstall(); }
+
+void Pump() {
+  // A window shown for the first time also needs the display server's round
+  // trip, hence the short sleep.
+  Forms::Application->ProcessMessages();
+  Sleep(15);
 }
 
-void Save(const Forms::TControl& aWindow, const std::string& aName) {
-  Settle();
+bool Capture(const Forms::TControl& aWindow, const std::string& aPath) {
   auto window = static_cast<HWND>(Forms::Win32::WindowOf(aWindow));
+  if (!window) return false;
   // The picture is read from the screen: a dialog centred on an owner that
   // was never shown (at 0, 0) lies partly above and left of it, and is moved
   // into view first.
   RECT r{};
-  if (window && GetWindowRect(window, &r) && (r.left < 0 || r.top < 0)) {
+  if (GetWindowRect(window, &r) && (r.left < 0 || r.top < 0)) {
     SetWindowPos(window, nullptr, std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
   }
-  const std::string path = GOutput + "/" + aName + ".png";
-  const std::u16string wide = Platform::FromUtf8(path);
-  if (!window || !Win32Shot::SaveWindow(window, std::wstring(wide.begin(), wide.end()))) Fail("could not save " + path);
+  const std::u16string wide = Platform::FromUtf8(aPath);
+  return Win32Shot::SaveWindow(window, std::wstring(wide.begin(), wide.end()));
 }
 
-void Focus(Forms::TWinControl& aControl) {
+void Activate(Forms::TWinControl& aControl) {
   if (auto window = static_cast<HWND>(Forms::Win32::WindowOf(aControl))) {
     SetForegroundWindow(GetAncestor(window, GA_ROOT));
     SetFocus(window);
   }
-  aControl.SetFocus();
-  Settle();
 }
 
 namespace {
-std::vector<Forms::TCustomForm*> GHandled;       // forms taken care of by the calls in progress
+std::vector<Forms::TCustomForm*> GHandled;  // forms taken care of by the calls in progress
 std::function<void(Forms::TCustomForm&)>* GWhileShown = nullptr;
 Forms::TModalResult GResult = Forms::mrOk;
 bool GFound = false;
 
-// Polls from inside the modal loop (a thread timer is dispatched by every
-// message loop) for the modal form to be up and waiting.
+// Polls from inside the modal loop for the modal form to be up and waiting.
 void CALLBACK PollModal(HWND, UINT, UINT_PTR aId, DWORD) {
   Forms::TCustomForm* form = Forms::Screen->ActiveForm();
   if (GFound || !form || !form->Modal() || std::count(GHandled.begin(), GHandled.end(), form)) return;
@@ -95,30 +95,4 @@ void WhileModal(const std::function<void()>& aShow, const std::function<void(For
   GFound = outerFound;
 }
 
-}  // namespace Screens
-
-int main(int argc, char** argv) {
-  using namespace Screens;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: screens <output folder> [build folder]\n");
-    return 2;
-  }
-  GOutput = argv[1];
-  GBuild = argc > 2 ? argv[2] : ".";
-  if (!Forms::Win32::Install(nullptr)) {
-    std::fprintf(stderr, "screens: the Win32 backend cannot be used here\n");
-    return 1;
-  }
-  Forms::Application->SetTitle(u"norvix-qa");
-
-  ProgressDialogScreens();
-  OptionsFrameScreens();
-  AboutScreens(GBuild + "/plugin/NorvixQASpellerH_tr_TR.dll", "about");
-  AboutScreens(GBuild + "/tests/common/libvk_test_versioned.dll", "about_fixture");
-  AboutScreens("", "about_unversioned");
-  ReviewDialogScreens();
-  AddendumDialogScreens();
-
-  Forms::Win32::Uninstall();
-  return GFailures == 0 ? 0 : 1;
-}
+}  // namespace Screens::Backend
