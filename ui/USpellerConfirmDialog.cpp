@@ -640,8 +640,8 @@ class TWordCollector {
   }
 
  private:
-  // 32 bits of a key's hash: the high half where the hash has 64 bits (the
-  // low half is what the standard library's own tables use up).
+  // 32 bits of a key's hash, to sit beside a 32-bit word number in a slot:
+  // the high half where the hash has 64 bits.
   static uint32_t Tag(size_t aHash) {
     if constexpr (sizeof(size_t) > sizeof(uint32_t))
       return static_cast<uint32_t>(static_cast<uint64_t>(aHash) >> 32);
