@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -419,26 +419,31 @@ void TSpellerConfirmDialog::BuildResults() {
 
   // Membership by word: every word's Text is unique among the run's words
   // (the text determines the key), so this equals a search by text. Only
-  // the list that decides in this mode is looked at.
+  // the list that decides in this mode is looked at, as its words' addresses
+  // in order, searched by halving: a word each, where a hash set held
+  // several times that. In discard mode the deciding list is the word list,
+  // whose own array is taken, as the views are emptied below anyway.
   const bool discardMode = FOptions.WorkingMode == wmDiscard;
-  std::unordered_set<const TUnknownWord*> members;
+  std::vector<TUnknownWord*> members;
   if (discardMode) {
-    members.reserve(static_cast<size_t>(FUnknownWords->Count()));
-    for (int32_t i = 0; i < FUnknownWords->Count(); ++i) members.insert((*FUnknownWords)[i]);
+    WordListView->SetItemCount(0);
+    members = FUnknownWords->Release();
   } else {
     members.reserve(static_cast<size_t>(ExcludedListBox->Count()));
     for (int32_t i = 0; i < ExcludedListBox->Count(); ++i)
-      members.insert(ExcludedListBox->Items().Object<TUnknownWord>(i));
+      members.push_back(ExcludedListBox->Items().Object<TUnknownWord>(i));
   }
+  std::sort(members.begin(), members.end(), std::less<const TUnknownWord*>());
 
   // One pass in key order: each result list, emptied above, takes its words
   // in order, as it would have after adds from the last word to the first.
   // A word no list takes is destroyed.
   FPending->Distribute([&](const TUnknownWord& aWord) -> TUnknownWordList* {
-    const bool member = members.count(&aWord) > 0;
+    const bool member = std::binary_search(members.begin(), members.end(), &aWord, std::less<const TUnknownWord*>());
     if (discardMode) return member ? FConfirmed : FDiscarded;
     return member ? FConfirmed : nullptr;
   });
+  std::vector<TUnknownWord*>().swap(members);
   // The views referred to the words just handed over.
   FUnknownWords->Clear();
   WordListView->SetItemCount(0);
@@ -612,22 +617,24 @@ namespace {
 // table: a sorted list would move its tail on every new word. Flush hands
 // the words to the list in one bulk insert, which sorts once.
 //
-// The table is flat (open addressing; a slot holds a word number and its
-// hash's high half, so most mismatches cost no visit to the word), and a
-// word's own cached key is what it is found by: a new word costs the word
-// alone, a word seen before no allocation at all.
+// The table is flat (open addressing, linear probing, filled to at most
+// three quarters). A slot holds a word number and a 32-bit tag of the key's
+// hash; the tag's top bits pick the home slot, so a growth re-places every
+// word from its slot alone, with no second array of hashes and no visit to
+// the words, and the tag's other bits spare most mismatches a visit to the
+// word. A word's own cached key is what it is found by: a new word costs the
+// word alone, a word seen before no allocation at all.
 class TWordCollector {
  public:
   void Add(const std::u16string& aWord, const TSegmentData* aSegment) {
     // The key in a reused buffer: a word seen before costs no allocation.
     TUnknownWord::KeyOf(aWord, FKey);
-    const size_t hash = std::hash<std::u16string_view>()(FKey);
-    if ((FWords.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
+    const uint32_t tag = Tag(std::hash<std::u16string_view>()(FKey));
+    if ((FWords.size() + 1) * 4 > FSlots.size() * 3) Grow();
     const size_t mask = FSlots.size() - 1;
-    size_t slot = hash & mask;
-    const uint64_t tag = Tag(hash);
+    size_t slot = Home(tag);
     for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
-      if ((FSlots[slot] & ~uint64_t{0xFFFFFFFF}) != tag) continue;
+      if (static_cast<uint32_t>(FSlots[slot] >> 32) != tag) continue;
       const size_t index = static_cast<uint32_t>(FSlots[slot]) - 1;
       if (FWords[index]->Key() != FKey) continue;
       TUnknownWord& word = *FWords[index];
@@ -635,9 +642,9 @@ class TWordCollector {
       word.Add(aSegment);
       return;
     }
+    if (FWords.size() == UINT32_MAX - 1) throw std::length_error("TWordCollector: too many words");
     FWords.push_back(std::make_unique<TUnknownWord>(aWord));
-    FHashes.push_back(hash);
-    FSlots[slot] = tag | FWords.size();
+    FSlots[slot] = Slot(tag, FWords.size());
     FWords.back()->Add(aSegment);
   }
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
@@ -645,7 +652,7 @@ class TWordCollector {
     // The list's sort at the end of the bulk insert is where a run holds the
     // most: the table is given back before, and the list grows once.
     std::vector<uint64_t>().swap(FSlots);
-    std::vector<size_t>().swap(FHashes);
+    FShift = 32;
     aList.Reserve(FWords.size());
     aList.BeginBulkInsert();
     for (auto& word : FWords) aList.Add(std::move(word));
@@ -654,21 +661,37 @@ class TWordCollector {
   }
 
  private:
-  // The hash's high half in a slot's high half (the low bits pick the slot).
-  static uint64_t Tag(size_t aHash) { return (static_cast<uint64_t>(aHash) >> 32 | uint64_t{1}) << 32; }
-  void Rehash(size_t aSlots) {
-    FSlots.assign(aSlots, 0);
-    const size_t mask = aSlots - 1;
-    for (size_t i = 0; i < FHashes.size(); ++i) {
-      size_t slot = FHashes[i] & mask;
+  // 32 bits of a key's hash, to sit beside a 32-bit word number in a slot:
+  // the high half where the hash has 64 bits.
+  static uint32_t Tag(size_t aHash) {
+    if constexpr (sizeof(size_t) > sizeof(uint32_t))
+      return static_cast<uint32_t>(static_cast<uint64_t>(aHash) >> 32);
+    else
+      return static_cast<uint32_t>(aHash);
+  }
+  static uint64_t Slot(uint32_t aTag, size_t aNumber) { return static_cast<uint64_t>(aTag) << 32 | aNumber; }
+  // The home slot: the tag's top bits, as many as the table's size has.
+  size_t Home(uint32_t aTag) const { return FShift >= 32 ? 0 : static_cast<size_t>(aTag >> FShift); }
+  void Grow() {
+    // Twice the slots (16 at first); a table of at most 2^32 slots, so that
+    // every slot number comes from the tag.
+    const unsigned bits = FSlots.empty() ? 4 : 33 - FShift;  // log2 of the new size
+    if (bits > 32 || bits >= sizeof(size_t) * 8) throw std::length_error("TWordCollector: table full");
+    std::vector<uint64_t> old(size_t{1} << bits, 0);
+    old.swap(FSlots);
+    FShift = 32 - bits;
+    const size_t mask = FSlots.size() - 1;
+    for (const uint64_t entry : old) {
+      if (entry == 0) continue;
+      size_t slot = Home(static_cast<uint32_t>(entry >> 32));
       while (FSlots[slot] != 0) slot = (slot + 1) & mask;
-      FSlots[slot] = Tag(FHashes[i]) | (i + 1);
+      FSlots[slot] = entry;
     }
   }
 
   std::vector<std::unique_ptr<TUnknownWord>> FWords;  // in the order first met
-  std::vector<size_t> FHashes;                        // of each word's key
-  std::vector<uint64_t> FSlots;                       // tag | word number + 1, 0 = free; a power of 2 long
+  std::vector<uint64_t> FSlots;                       // tag << 32 | word number + 1, 0 = free; 2^(32 - FShift) long
+  unsigned FShift = 32;                               // 32 - log2 of the table's size (32: no table yet)
   std::u16string FKey;
 };
 
@@ -754,6 +777,7 @@ bool TSpellerConfirmDialog::DoSpellCheck() {
 
   if (FOptions.OnePass) FSpeller->ForgetAnswers();
   collector.Flush(*FPending);
+  FUnknownWords->Reserve(static_cast<size_t>(FPending->Count()));
   for (int32_t i = 0; i < FPending->Count(); ++i) FUnknownWords->Add(FPending->GetUnknownWord(i));
   WordListView->SetItemCount(FUnknownWords->Count());
 

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/Actions.h"
@@ -87,6 +88,12 @@ class TSpellerConfirmDialog : public Forms::TForm {
     int32_t IndexOf(const TUnknownWord* aWord) const;
     int32_t Remove(const TUnknownWord* aWord);  // index it had, or -1
     void Clear() { FItems.clear(); }
+    // Room for aCount more words, so that adds of a known number grow the
+    // list once.
+    void Reserve(size_t aCount) { FItems.reserve(FItems.size() + aCount); }
+    // The words, in display order, handed over with their array; the list is
+    // left empty.
+    std::vector<TUnknownWord*> Release() { return std::exchange(FItems, {}); }
     // Sorts by the comparer; words that compare equal have no defined order.
     void Sort();
     // Index of the first word whose Text equals aText exactly (case-sensitive),

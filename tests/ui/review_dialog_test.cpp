@@ -489,6 +489,34 @@ TEST_F(ReviewDialog, ThePassCollectsTheWordsAsAddsInReportOrder) {
   EXPECT_EQ(expected.Count(), 300);
 }
 
+// The collector's table grows when a new word would fill more than three
+// quarters of it: word counts on either side of a growth, each word met in a
+// first segment and again, with another spelling, in a second one, which must
+// find it in the grown table.
+class ReviewCollectorGrowth : public ReviewDialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReviewCollectorGrowth, EveryWordIsFoundAgainAfterTheTableGrew) {
+  const int count = GetParam();
+  std::vector<std::u16string> targets(2);
+  for (int i = 0; i < count; ++i) {
+    std::u16string stem = u"w";
+    for (int n = i; n > 0 || stem.size() == 1; n /= 26) stem += static_cast<char16_t>(u'a' + n % 26);
+    targets[0] += stem + u" ";
+    targets[1] += static_cast<char16_t>(stem[0] - 32) + stem.substr(1) + u" ";
+  }
+  OpenWith(targets);
+  ASSERT_EQ(D().FPending->Count(), count);
+  for (int32_t i = 0; i < count; ++i) {
+    const TUnknownWord& word = *D().FPending->GetUnknownWord(i);
+    ASSERT_EQ(word.Data().size(), 2u) << i;
+    EXPECT_EQ(word.Data()[0], &Open.SegmentList[0]) << i;
+    EXPECT_EQ(word.Data()[1], &Open.SegmentList[1]) << i;
+    EXPECT_EQ(word.Key(), word.Text()) << i;  // two spellings of a key: the key is shown
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtGrowth, ReviewCollectorGrowth, ::testing::Values(1, 12, 13, 24, 25, 768, 769, 3073));
+
 TEST_F(ReviewDialog, MovesIgnoreIndexesOutOfRangeAndKeepTheViewCount) {
   OpenWith({u"alfa beta"});
   D().MoveToExcluded(-1);
