@@ -460,13 +460,16 @@ TEST_F(TQtTest, EditsAndWindowSizeMirrorBothWays) {
 }
 
 TEST_F(TQtTest, UninstallDeletesTheWidgetsOfDestroyedFormsAtOnce) {
+  // Earlier cases of the same process may have left widgets of their own
+  // destroyed forms waiting for the loop.
+  const auto before = QApplication::topLevelWidgets().size();
   {
     TListForm f(nullptr);
     f.Show();
     Settle();
   }
   // Deleted later, by the event loop, while the backend stays.
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), before + 1);
   Forms::Qt::Uninstall();
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "nothing is left for a loop that may never run";
 }

@@ -59,6 +59,10 @@ class ReviewResults : public ::testing::Test {
     Scratch.Set("LC_ALL", std::string(aLocale));
     Platform::ResetUserLocale();
   }
+  // The keys these cases expect are those of a run without the Turkish rules;
+  // a speller made by an earlier test of the process may have left the
+  // process-wide Turkish keying on.
+  void SetUp() override { TUnknownWord::SetTurkishCase(false); }
   void TearDown() override { Platform::ResetUserLocale(); }
 };
 
