@@ -20,8 +20,11 @@ bool StartProcess(const std::string& aProgram, const std::vector<std::string>& a
 // Opens a compiled help file (.chm) in the system's help viewer: on Windows
 // the program "hh.exe" of the Windows folder, with "ms-its:" + aHelpFile as its
 // one argument (quoted as one) and the file's folder as its working folder.
-// False where the system has no such viewer (every system but Windows) or it
-// cannot be started; the caller may then offer the help another way.
+// The viewer reads its argument in the ANSI code page: a path that code page
+// cannot spell goes by its short (8.3) name. False where the system has no
+// such viewer (every system but Windows), the path has no spelling the viewer
+// reads, or it cannot be started; the caller may then offer the help another
+// way.
 bool OpenCompiledHelp(const std::string& aHelpFile);
 
 // A started program whose end can be watched; 0 stands for none.

@@ -116,6 +116,33 @@ void ReleaseProcess(TProcessId aId) {
 // The shell's verb tells at once whether the file could be opened.
 TProcessId ShellOpenWatched(const std::string& aFileOrUrl) { return ShellOpen(aFileOrUrl) ? kEndUnknown : 0; }
 
+namespace {
+
+// Whether the ANSI code page spells aText exactly.
+bool InAnsiCodePage(const std::wstring& aText) {
+  BOOL lossy = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, aText.data(), static_cast<int>(aText.size()), nullptr, 0, nullptr,
+                      &lossy);
+  return !lossy;
+}
+
+// The help viewer reads its command line in the ANSI code page: a path it
+// cannot spell there (Turkish letters under a Western code page) would name
+// no file. Such a path is given by its short name, which is plain ASCII where
+// the file system keeps short names; empty when no spelling of it works.
+std::wstring ViewerPath(const std::wstring& aPath) {
+  if (InAnsiCodePage(aPath)) return aPath;
+  const DWORD needed = GetShortPathNameW(aPath.c_str(), nullptr, 0);
+  if (needed == 0) return {};
+  std::wstring shortPath(needed, L'\0');
+  const DWORD length = GetShortPathNameW(aPath.c_str(), shortPath.data(), needed);
+  if (length == 0 || length >= needed) return {};
+  shortPath.resize(length);
+  return InAnsiCodePage(shortPath) ? shortPath : std::wstring();
+}
+
+}  // namespace
+
 bool OpenCompiledHelp(const std::string& aHelpFile) {
   if (aHelpFile.empty()) return false;
   // The viewer of the Windows folder by its full name: a search by name would
@@ -127,7 +154,10 @@ bool OpenCompiledHelp(const std::string& aHelpFile) {
   if (windows.back() != L'\\') windows += L'\\';
   const std::string viewer = Win32::Utf8(windows) + "hh.exe";
   const std::string file = Win32::Utf8(Win32::WidePath(aHelpFile));
-  const std::vector<std::string> args{"ms-its:" + file};
+  // False: the caller opens the plain help page instead.
+  const std::wstring spelled = ViewerPath(Win32::WidePath(aHelpFile));
+  if (spelled.empty()) return false;
+  const std::vector<std::string> args{"ms-its:" + Win32::Utf8(spelled)};
   if (const TProcessStarter starter = GStarter.load()) return starter(viewer, args);
   return CreateProcessFor(viewer, args, nullptr, file.substr(0, file.find_last_of('\\') + 1));
 }

@@ -40,9 +40,10 @@ TEST(TimeTest, TickSourceCanBeReplacedAndRestored) {
   Platform::SetTickSource(nullptr);
   const uint32_t before = MonotonicMsTruncated();
   // The real count again. It may round the same instant a millisecond apart
-  // from the C library's clock (on Windows they are different clocks).
+  // from the C library's clock; on Windows they are different clocks, and
+  // the tick count moves in steps of up to 16 ms.
   const auto since = static_cast<int32_t>(Platform::GetTickCount() - before);
-  EXPECT_GE(since, -2);
+  EXPECT_GE(since, -20);
   EXPECT_LE(since, 1000);
 }
 

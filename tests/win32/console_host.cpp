@@ -4,14 +4,17 @@
 // check of the segments of a TSV file (id, source, target; UTF-8) in the
 // host's order of calls and prints each finding as "word<TAB>id" (UTF-8).
 // Exit status: 0 the run went through, 2 a check failed (said on stderr).
+// With --unload-time it also says on stderr how long the plug-in's unloading
+// took ("unload: N ms"; FreeLibrary, which gives back the dictionary).
 //
-//   console_host PLUGIN.dll SEGMENTS.tsv
+//   console_host PLUGIN.dll SEGMENTS.tsv [--unload-time]
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,8 +78,9 @@ TProc Lookup(HMODULE aModule, const char* aName, int aOrdinal) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fputs("usage: console_host PLUGIN.dll SEGMENTS.tsv\n", stderr);
+  const bool unloadTime = argc == 4 && std::wcscmp(argv[3], L"--unload-time") == 0;
+  if (argc != 3 && !unloadTime) {
+    std::fputs("usage: console_host PLUGIN.dll SEGMENTS.tsv [--unload-time]\n", stderr);
     return 2;
   }
   const HMODULE plugin = LoadLibraryW(argv[1]);
@@ -157,7 +161,14 @@ int wmain(int argc, wchar_t** argv) {
     findings << Narrow(Text16(r->Text), CP_UTF8) << '\t' << segments[index - 1].Id << '\n';
   }
   processEnd(1);
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
   FreeLibrary(plugin);
+  QueryPerformanceCounter(&end);
+  if (unloadTime)
+    std::fprintf(stderr, "unload: %.3f ms\n",
+                 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
 
   _setmode(_fileno(stdout), _O_BINARY);  // LF line ends, as on the other systems
   const std::string text = findings.str();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/Settings.h"
+#include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "plugin/UNVSpeller.h"
 
@@ -384,4 +386,53 @@ TEST(Win32Automation, CallsByNameReachARealServerAndMissingProgramsRaise) {
           << e.what();
     }
   }
+}
+
+// The help viewer reads its command line in the ANSI code page (Western under
+// Wine's C locale). A help file in a folder with letters that code page has
+// goes as it is; one in a folder with letters it lacks (ı, ş) goes by a name
+// the code page spells that is the same file. Nothing is started: the
+// process starter sees the arguments.
+TEST(Win32Shell, TheHelpViewerGetsAPathItsCodePageSpells) {
+  static std::vector<std::string> seen;
+  Platform::SetProcessStarter([](const std::string& aProgram, const std::vector<std::string>& aArgs) {
+    seen = aArgs;
+    return aProgram.size() > 7 && aProgram.substr(aProgram.size() - 7) == "\\hh.exe";
+  });
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH, temp);
+  ASSERT_TRUE(std::all_of(temp, temp + wcslen(temp), [](wchar_t c) { return c < 0x80; })) << "a plain temporary folder";
+  struct TCase {
+    std::wstring Folder;
+    bool Unchanged;  // the path as given, or another spelling
+  };
+  const std::wstring unique = std::to_wstring(GetCurrentProcessId());
+  std::vector<TCase> cases{{L"Klasor " + unique, true}};
+  if (GetACP() == 1252) cases = {{L"Klasörü " + unique, true}, {L"Yardım şİ " + unique, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.Folder));
+    const fs::path folder = fs::path(temp) / c.Folder;
+    fs::create_directories(folder);
+    const std::string file = Utf8((folder / L"NorvixSpellerOLH.chm").wstring());
+    ASSERT_TRUE(Platform::ReplaceFileAtomically(file, "ITSF"));
+    seen.clear();
+    EXPECT_TRUE(Platform::OpenCompiledHelp(file));
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen[0].rfind("ms-its:", 0), 0u) << seen[0];
+    const std::wstring given = W(seen[0].substr(7));
+    BOOL lossy = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, given.c_str(), -1, nullptr, 0, nullptr, &lossy);
+    EXPECT_FALSE(lossy) << seen[0];
+    if (c.Unchanged) {
+      EXPECT_EQ(given, W(file));
+    } else {
+      EXPECT_NE(given, W(file));
+      wchar_t longName[MAX_PATH] = {};
+      ASSERT_NE(GetLongPathNameW(given.c_str(), longName, MAX_PATH), 0u);
+      EXPECT_EQ(std::wstring(longName), W(file));
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  Platform::SetProcessStarter(nullptr);
 }

@@ -160,7 +160,9 @@ bool Expect(HWND aReview, const char* aStep, const wchar_t* aClass, bool aPopup 
 }
 
 // The whole review without the mouse (the click into the caption before it
-// only gives the window the keyboard under Xvfb): Alt+U Down moves in the
+// only gives the window the keyboard under Xvfb): the review opens in the Real
+// Misspellings mode, so Ctrl+M and Enter first switch to the False Alarms
+// mode; Alt+U Down moves in the
 // word list; Ctrl+Right marks its second word as a false alarm; Alt+F and
 // Shift+F10 open the right-hand list's context menu, Esc closes it; Alt+I
 // goes to the instance number; F4 opens the Exclusions panel (the focus on a
@@ -169,6 +171,10 @@ bool Expect(HWND aReview, const char* aStep, const wchar_t* aClass, bool aPopup 
 // menu; Ctrl+M and Enter switch back; Alt+U and Enter is OK. After every Alt key the
 // next key must reach the control, not the menu bar.
 bool ReviewByKeyboard(HWND aReview) {
+  Press('M', true);
+  Sleep(600);
+  Press(VK_RETURN);  // the mode's message box
+  Sleep(600);
   PressWith(VK_MENU, 'U');
   if (!Expect(aReview, "Alt+U", WC_LISTVIEWW)) return false;
   const HWND list = KeyboardState(aReview).Focus;

@@ -15,7 +15,8 @@ which is emptied before each scenario:
            sample every unknown word occurs once, and ties keep the order of
            the list).
   keyboard the whole review without the mouse (review_keys.cpp says the
-           keys): every Alt+letter puts the focus on its control with the
+           keys; it begins by switching to the False Alarms mode): every
+           Alt+letter puts the focus on its control with the
            menu bar left alone; OK then reports every unknown word of the
            accept run but the one marked as a false alarm, which the word
            list file holds alone.
@@ -93,8 +94,11 @@ def main():
     items = os.path.join(folder, "NorvixQASpellerF1.cfg.items")
     marked = open(items, "rb").read().decode("utf-16-le").split("\r\n") if os.path.exists(items) else []
     marked = [w for w in marked if w]
-    keys_reported = set(findings_keys)
-    if len(marked) != 1 or marked[0] in keys_reported or keys_reported | set(marked) != set(findings):
+    # The findings are reported in lower case, the word list keeps the word
+    # as the list showed it.
+    keys_reported = {f.lower() for f in findings_keys}
+    marked_lower = {w.lower() for w in marked}
+    if len(marked) != 1 or marked_lower & keys_reported or keys_reported | marked_lower != {f.lower() for f in findings}:
         failures.append(f"keyboard: reported {sorted(keys_reported)} with {marked} marked as false alarms")
 
     findings_export, _ = run(args, "export")
