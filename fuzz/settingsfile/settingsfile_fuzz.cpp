@@ -128,7 +128,7 @@ std::vector<std::u16string> CheckWordList(const std::string& aContent) {
 
 // The remembered list holds exactly the keys of the words, each once.
 void CheckList(const TUnknownWordList& aList, const std::vector<std::u16string>& aWords) {
-  std::set<std::u16string> keys;
+  std::set<std::u16string, std::less<>> keys;  // the list hands its keys out as views
   for (const std::u16string& word : aWords) {
     keys.insert(TUnknownWord::KeyOf(word));
     int32_t index = -1;
