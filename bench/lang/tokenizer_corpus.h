@@ -62,4 +62,37 @@ inline void LoadShipped(Vesku::Lang::TVkLSpecialWordList& aList, bool aTurkishCa
   }
 }
 
+// The six option sets the token dump and the oracle both run over the corpus,
+// with the shipped special words they use (loaded once per case form).
+class TOptionSets {
+ public:
+  struct TSet {
+    const char* Name;
+    Vesku::Lang::TVkLWordList::TOptions Options;
+    const Vesku::Lang::TVkLSpecialWordList* Special;
+  };
+
+  explicit TOptionSets(const char* aProgram) {
+    using O = Vesku::Lang::TVkLWordList;
+    LoadShipped(FShipped, false, aProgram);
+    LoadShipped(FShippedTurkish, true, aProgram);
+    Sets = {
+        {"plain", {O::opCleanAllRTFEscapedChars}, nullptr},
+        {"shipped", {O::opCleanAllRTFEscapedChars}, &FShipped},
+        {"rules", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, nullptr},
+        {"rules-shipped", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, &FShippedTurkish},
+        {"detected-apostrophes", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes}, &FShipped},
+        {"all-options", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes, O::opTurkishRules},
+         &FShippedTurkish},
+    };
+  }
+  TOptionSets(const TOptionSets&) = delete;  // the sets point at the lists
+  TOptionSets& operator=(const TOptionSets&) = delete;
+
+  std::vector<TSet> Sets;
+
+ private:
+  Vesku::Lang::TVkLSpecialWordList FShipped, FShippedTurkish;
+};
+
 }  // namespace TokenizerCorpus

@@ -16,26 +16,9 @@ using namespace Vesku::Lang;
 
 int main() {
   const TokenizerCorpus::TTargets targets = TokenizerCorpus::LoadTargets("bench_tokenizer_dump");
-  TVkLSpecialWordList shipped, shippedTurkish;
-  TokenizerCorpus::LoadShipped(shipped, false, "bench_tokenizer_dump");
-  TokenizerCorpus::LoadShipped(shippedTurkish, true, "bench_tokenizer_dump");
-  using O = TVkLWordList;
-  struct TSet {
-    const char* Name;
-    O::TOptions Options;
-    const TVkLSpecialWordList* Special;
-  };
-  const TSet sets[] = {
-      {"plain", {O::opCleanAllRTFEscapedChars}, nullptr},
-      {"shipped", {O::opCleanAllRTFEscapedChars}, &shipped},
-      {"rules", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, nullptr},
-      {"rules-shipped", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, &shippedTurkish},
-      {"detected-apostrophes", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes}, &shipped},
-      {"all-options", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes, O::opTurkishRules},
-       &shippedTurkish},
-  };
+  const TokenizerCorpus::TOptionSets options("bench_tokenizer_dump");
   std::string line;
-  for (const TSet& set : sets) {
+  for (const TokenizerCorpus::TOptionSets::TSet& set : options.Sets) {
     for (size_t i = 0; i < targets.Texts.size(); ++i) {
       const TVkLWordList list(targets.Texts[i], set.Options, set.Special);
       line.assign(set.Name);

@@ -22,28 +22,11 @@ using namespace Vesku::Lang;
 int main(int argc, char** argv) {
   const size_t maxLength = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : SIZE_MAX;
   const TokenizerCorpus::TTargets targets = TokenizerCorpus::LoadTargets("bench_tokenizer_oracle");
-  TVkLSpecialWordList shipped, shippedTurkish;
-  TokenizerCorpus::LoadShipped(shipped, false, "bench_tokenizer_oracle");
-  TokenizerCorpus::LoadShipped(shippedTurkish, true, "bench_tokenizer_oracle");
-  using O = TVkLWordList;
-  struct TSet {
-    const char* Name;
-    O::TOptions Options;
-    const TVkLSpecialWordList* Special;
-  };
-  const TSet sets[] = {
-      {"plain", {O::opCleanAllRTFEscapedChars}, nullptr},
-      {"shipped", {O::opCleanAllRTFEscapedChars}, &shipped},
-      {"rules", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, nullptr},
-      {"rules-shipped", {O::opCleanAllRTFEscapedChars, O::opTurkishRules}, &shippedTurkish},
-      {"detected-apostrophes", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes}, &shipped},
-      {"all-options", {O::opCleanDetectedRTFEscapedChars, O::opNonBreakableApostrophes, O::opTurkishRules},
-       &shippedTurkish},
-  };
+  const TokenizerCorpus::TOptionSets options("bench_tokenizer_oracle");
   size_t compared = 0, skipped = 0, differing = 0;
   for (const int32_t threshold : {64, 0}) {
     Detail::SetAccelerationThreshold(threshold);
-    for (const TSet& set : sets) {
+    for (const TokenizerCorpus::TOptionSets::TSet& set : options.Sets) {
       for (size_t i = 0; i < targets.Texts.size(); ++i) {
         const std::u16string& text = targets.Texts[i];
         if (text.size() > maxLength) {
